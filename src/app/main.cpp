@@ -1,0 +1,83 @@
+// Start-up: the main window first, then the pattern editor (hidden), then the
+// event loop until the main window is closed. The exit code is always 0.
+#include "ui/main/Zr57.h"
+#include "ui/main/pictures.h"
+#include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/message_box.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Without a display Qt would abort with a long platform-plugin message.
+bool display_missing()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
+
+// The whole interface is Russian, Qt's own dialogs and buttons included.
+void load_russian_translations(QApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+}
+
+class QuitOnClose : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            QCoreApplication::quit();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (display_missing()) {
+        std::fprintf(stderr, "zr57: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                             "start it on a desktop or under xvfb-run.\n");
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    try {
+        load_russian_translations(app);
+        QApplication::setWindowIcon(application_icon());
+
+        Settings_struct settings;
+        TMain Main(settings);
+        TForm1 Form1;
+        Form1.hide();
+
+        // Closing the main window ends the program at once, even while one of
+        // its parentless message boxes is still open.
+        QuitOnClose quit_on_close;
+        Main.installEventFilter(&quit_on_close);
+        Main.show();
+        QApplication::exec();
+    } catch (const std::exception &e) {
+        show_error_box(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        show_error_box(QString());
+    }
+    return 0;
+}

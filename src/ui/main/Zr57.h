@@ -1,0 +1,186 @@
+// The main window: the settings of one display module in four groups, the
+// measured frequency and firmware version, and the menu of all commands.
+//
+// The window shows, reads and forwards. The settings record it works on is
+// owned by the caller; the module link and the file format live outside it.
+#pragma once
+
+#include "settings/settings_record.h"
+
+#include <QMainWindow>
+
+class ComboBox;
+class MaskEdit;
+class Picture;
+class UpperEdit;
+class QAction;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+
+class TMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMain(Settings_struct &settings, QWidget *parent = nullptr);
+    ~TMain() override;
+
+    Settings_struct &Settings;
+
+    // Top strip
+    QLabel *Label10;
+    MaskEdit *MaskEdit_Number_board;
+    QLabel *Label9;
+    MaskEdit *MaskEdit_Version;
+    QLabel *Label_CAN2_0B;
+    Picture *Image1;
+
+    // «Параметры индикатора»
+    QGroupBox *GroupBox4;
+    QLabel *Label2;
+    QPushButton *Button_Set_LED_Start;
+    UpperEdit *Edit_LED_Start;
+    QLabel *Label6;
+    MaskEdit *MaskEdit_Time_start;
+    QFrame *Bevel1;
+    QLabel *Label3;
+    QPushButton *Button_Set_LED_Wait;
+    UpperEdit *Edit_LED_Wait;
+    QFrame *Bevel2;
+    QLabel *Label7;
+    QCheckBox *CheckBox_Enable_out_error;
+    QLabel *Label5;
+    MaskEdit *MaskEdit_Time_out_interf;
+    QLabel *Label4;
+    QPushButton *Button__Set_LED_Err;
+    UpperEdit *Edit_LED_Err;
+    QFrame *Bevel3;
+    QLabel *Label8;
+    ComboBox *ComboBox_LED_bright;
+
+    // «Интерфейс RS-485»
+    QGroupBox *GroupBox2;
+    QLabel *Label11;
+    MaskEdit *MaskEdit_RS485_adres;
+    QLabel *Label12;
+    ComboBox *ComboBox_RS485_rate;
+    QLabel *Label1;
+    QCheckBox *CheckBox_RS485_set_param;
+
+    // «Измерение частоты»
+    QGroupBox *GroupBox1;
+    QLabel *Label13;
+    QCheckBox *CheckBox_Enable_measur_freq;
+    QLabel *Label14;
+    ComboBox *ComboBox_Front_activ;
+    QLabel *Label15;
+    MaskEdit *MaskEdit_Time_measur;
+    QLabel *Label16;
+    MaskEdit *MaskEdit_Time_out_stop;
+    QLabel *Label17;
+    ComboBox *ComboBox_Format_out;
+    QLabel *Label18;
+    QPushButton *Button__Set_LED_Stop;
+    UpperEdit *Edit_LED_Stop;
+    QFrame *Bevel4;
+    QLabel *Label19;
+    Picture *Image2;
+    Picture *Image_flash;
+    MaskEdit *MaskEdit_Freq_out;
+
+    // «Интерфейс CAN2.0B»
+    QGroupBox *GroupBox3;
+    QLabel *Label27;
+    QCheckBox *CheckBox_CAN_Enable;
+    QLabel *Label20;
+    ComboBox *ComboBox_CAN_speed;
+    QLabel *Label21;
+    MaskEdit *MaskEdit_CAN_Code_modul;
+    QLabel *Label22;
+    MaskEdit *MaskEdit_CAN_Number_modul;
+    QLabel *Label23;
+    MaskEdit *MaskEdit_CAN_Data_code;
+    QLabel *Label24;
+    MaskEdit *MaskEdit_CAN_byte_offset;
+    QLabel *Label25;
+    ComboBox *ComboBox_CAN_Data_type;
+    QLabel *Label26;
+    ComboBox *ComboBox_CAN_Data_format;
+
+    // Main menu
+    QMenuBar *MainMenu1;
+    QMenu *N1;
+    QAction *N2;
+    QAction *N3;
+    QAction *N17;
+    QAction *N4;
+    QMenu *Main_menu_control;
+    QAction *N6;
+    QAction *N7;
+    QAction *N18;
+    QAction *N8;
+    QAction *N19;
+    QAction *N9;
+    QMenu *N10;
+    QAction *MainMenu_connect;
+    QAction *Main_menu_discon;
+    QAction *N20;
+    QMenu *MainMenu_COM1_sel;
+    QAction *Menu_sel_COM1;
+    QAction *Menu_sel_COM2;
+    QAction *Menu_sel_COM3;
+    QAction *Menu_sel_COM4;
+    QMenu *N14;
+    QAction *N15;
+    QAction *N21;
+    QAction *N16;
+
+    // Non-visual components
+    QTimer *Timer1;
+    QTimer *Timer_TimeOut;
+    QFileDialog *OpenDialog1;
+    QFileDialog *SaveDialog1;
+
+    // Menu handlers
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N6Click();
+    void N7Click();
+    void N8Click();
+    void N9Click();
+    void MainMenu_connectClick();
+    void Main_menu_disconClick();
+    void Menu_sel_COMClick(int n); // "COM 1" .. "COM 4"
+
+    // "Настроить" buttons
+    void Button_Set_LED_StartClick();
+    void Button_Set_LED_WaitClick();
+    void Button__Set_LED_ErrClick();
+    void Button__Set_LED_StopClick();
+
+    // Timers
+    void Timer1Timer();
+    void Timer_TimeOutTimer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildTopStrip();
+    void buildIndicatorGroup();
+    void buildRs485Group();
+    void buildFrequencyGroup();
+    void buildCanGroup();
+    void buildMenu();
+    void buildComponents();
+    void setFocusOrder();
+    void layOut();
+
+    bool outerSizeFitted_ = false;
+};

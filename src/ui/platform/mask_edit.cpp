@@ -1,0 +1,217 @@
+#include "ui/platform/mask_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+EditMask EditMask::parse(const QString &mask)
+{
+    EditMask m;
+    const QStringList parts = mask.split(QLatin1Char(';'));
+    m.positions = parts.value(0);
+    const QString blank = parts.value(2);
+    if (!blank.isEmpty())
+        m.blank = blank.at(0);
+    return m;
+}
+
+bool EditMask::isDigitPosition(int i) const
+{
+    const QChar c = positions.at(i);
+    return c == QLatin1Char('9') || c == QLatin1Char('0');
+}
+
+QString fit_to_mask(const EditMask &mask, const QString &text)
+{
+    QString shown;
+    shown.reserve(mask.length());
+    qsizetype pos = 0; // where the current section's text starts in `text`
+    int i = 0;
+    while (i < mask.length()) {
+        if (!mask.isDigitPosition(i)) {
+            const QChar literal = mask.positions.at(i);
+            shown += literal;
+            // the next section starts after this literal in the given text
+            const qsizetype at = pos < text.size() ? text.indexOf(literal, pos) : -1;
+            pos = at < 0 ? text.size() : at + 1;
+            ++i;
+            continue;
+        }
+        int width = 0;
+        while (i + width < mask.length() && mask.isDigitPosition(i + width))
+            ++width;
+        // the section's text runs up to the next literal of the mask
+        qsizetype end = text.size();
+        if (i + width < mask.length()) {
+            const qsizetype at = text.indexOf(mask.positions.at(i + width), pos);
+            if (at >= 0)
+                end = at;
+        }
+        const QString section = pos < end ? text.mid(pos, end - pos) : QString();
+        for (int k = 0; k < width; ++k) {
+            const QChar c = k < section.size() ? section.at(k) : QLatin1Char(' ');
+            shown += (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c : mask.blank;
+        }
+        pos = end;
+        i += width;
+    }
+    return shown;
+}
+
+MaskEdit::MaskEdit(const QString &editMask, QWidget *parent)
+    : QLineEdit(parent), mask_(EditMask::parse(editMask))
+{
+    QLineEdit::setMaxLength(mask_.length());
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    store(fit_to_mask(mask_, QString()), 0);
+}
+
+void MaskEdit::setText(const QString &text)
+{
+    store(fit_to_mask(mask_, text), 0);
+}
+
+void MaskEdit::store(const QString &shown, int cursor)
+{
+    QLineEdit::setText(shown);
+    setCursorPosition(cursor);
+}
+
+void MaskEdit::typeDigit(QChar digit)
+{
+    if (isReadOnly())
+        return;
+    QString shown = text();
+    int at = cursorPosition();
+    if (hasSelectedText()) {
+        const int from = selectionStart();
+        const int to = from + int(selectedText().size());
+        for (int k = from; k < to; ++k)
+            if (mask_.isDigitPosition(k))
+                shown[k] = mask_.blank;
+        at = from;
+    }
+    while (at < mask_.length() && !mask_.isDigitPosition(at))
+        ++at;
+    if (at >= mask_.length()) {
+        store(shown, int(shown.size()));
+        return;
+    }
+    shown[at] = digit;
+    int next = at + 1;
+    while (next < mask_.length() && !mask_.isDigitPosition(next))
+        ++next;
+    store(shown, next);
+}
+
+void MaskEdit::blankRange(int from, int to)
+{
+    QString shown = text();
+    for (int k = from; k < to; ++k)
+        if (mask_.isDigitPosition(k))
+            shown[k] = mask_.blank;
+    store(shown, from);
+}
+
+void MaskEdit::blankBackward()
+{
+    if (hasSelectedText()) {
+        const int from = selectionStart();
+        blankRange(from, from + int(selectedText().size()));
+        return;
+    }
+    int at = cursorPosition() - 1;
+    while (at >= 0 && !mask_.isDigitPosition(at))
+        --at;
+    if (at < 0)
+        return;
+    blankRange(at, at + 1);
+}
+
+void MaskEdit::blankForward()
+{
+    if (hasSelectedText()) {
+        const int from = selectionStart();
+        blankRange(from, from + int(selectedText().size()));
+        return;
+    }
+    int at = cursorPosition();
+    while (at < mask_.length() && !mask_.isDigitPosition(at))
+        ++at;
+    if (at >= mask_.length())
+        return;
+    const int keep = cursorPosition();
+    blankRange(at, at + 1);
+    setCursorPosition(keep);
+}
+
+void MaskEdit::pasteDigits()
+{
+    const QString clip = QApplication::clipboard()->text();
+    for (const QChar c : clip)
+        if (c.isDigit() && c.unicode() < 128)
+            typeDigit(c);
+}
+
+void MaskEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy || event == QKeySequence::SelectAll
+        || event == QKeySequence::MoveToNextChar || event == QKeySequence::MoveToPreviousChar
+        || event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToEndOfLine
+        || event == QKeySequence::SelectNextChar || event == QKeySequence::SelectPreviousChar
+        || event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectEndOfLine
+        || event == QKeySequence::MoveToStartOfBlock || event == QKeySequence::MoveToEndOfBlock) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        QLineEdit::keyPressEvent(event);
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->ignore();
+        return;
+    default:
+        break;
+    }
+    if (isReadOnly()) {
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::Paste) {
+        pasteDigits();
+    } else if (event->key() == Qt::Key_Backspace) {
+        blankBackward();
+    } else if (event->key() == Qt::Key_Delete) {
+        blankForward();
+    } else {
+        const QString typed = event->text();
+        if (typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9'))
+            typeDigit(typed.at(0));
+    }
+    event->accept();
+}
+
+void MaskEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Qt's own menu would cut, delete and undo behind the mask's back.
+    QMenu menu(this);
+    QAction *copy = menu.addAction(tr("Копировать"), this, &QLineEdit::copy);
+    copy->setEnabled(hasSelectedText());
+    QAction *paste = menu.addAction(tr("Вставить"), this, &MaskEdit::pasteDigits);
+    paste->setEnabled(!isReadOnly() && !QApplication::clipboard()->text().isEmpty());
+    menu.addSeparator();
+    menu.addAction(tr("Выделить все"), this, &QLineEdit::selectAll);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,71 @@
+#include "ui/platform/message_box.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+BoxHandler &box_handler()
+{
+    static BoxHandler handler;
+    return handler;
+}
+
+BoxAnswer show_box(const BoxRequest &request)
+{
+    if (box_handler())
+        return box_handler()(request);
+
+    // A parentless QMessageBox::exec() is application-modal; the program's
+    // boxes must leave the main window usable, so the box is shown
+    // non-modal and waited for in a local event loop.
+    QMessageBox box;
+    box.setWindowModality(Qt::NonModal);
+    box.setWindowTitle(request.caption);
+    box.setText(request.text);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(request.icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
+    QPushButton *yes = nullptr;
+    QPushButton *no = nullptr;
+    if (request.buttons == BoxButtons::YesNo) {
+        yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+    } else {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+    }
+
+    QEventLoop loop;
+    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    loop.exec();
+
+    if (request.buttons == BoxButtons::Ok)
+        return BoxAnswer::Ok;
+    return box.clickedButton() == yes ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+} // namespace
+
+void set_box_handler(BoxHandler handler)
+{
+    box_handler() = std::move(handler);
+}
+
+BoxAnswer Message_box(const QString &text, const QString &caption, BoxButtons buttons)
+{
+    return show_box({text, caption, buttons, BoxIcon::None});
+}
+
+void show_error_box(const QString &text)
+{
+    show_box({text, QCoreApplication::applicationName(), BoxButtons::Ok, BoxIcon::Stop});
+}
