@@ -515,20 +515,3 @@ void TMain::Menu_sel_COMClick(int n)
     for (int k = 1; k <= 4; ++k)
         coms[k - 1]->setChecked(k == n);
 }
-
-// Handlers filled in by the file, module and pattern commands.
-void TMain::N2Click() {}
-void TMain::N3Click() {}
-void TMain::N4Click() {}
-void TMain::N6Click() {}
-void TMain::N7Click() {}
-void TMain::N8Click() {}
-void TMain::N9Click() {}
-void TMain::MainMenu_connectClick() {}
-void TMain::Main_menu_disconClick() {}
-void TMain::Button_Set_LED_StartClick() {}
-void TMain::Button_Set_LED_WaitClick() {}
-void TMain::Button__Set_LED_ErrClick() {}
-void TMain::Button__Set_LED_StopClick() {}
-void TMain::Timer1Timer() {}
-void TMain::Timer_TimeOutTimer() {}
