@@ -1,0 +1,40 @@
+# Shared by ./run and ./check: install what is missing, configure, build.
+# Sourced, not run.
+
+ZR57_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages the tool needs to build, run and test.
+ZR57_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-serialport-dev qt6-translations-l10n
+  fonts-liberation2 locales
+)
+
+zr57_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages that are not installed yet; does nothing when all are.
+zr57_install() {
+  local missing=()
+  local p
+  for p in "${ZR57_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "zr57: installing ${missing[*]}"
+    zr57_as_root apt-get update -qq
+    zr57_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Configures (once) and builds the tree in build directory $1 with extra
+# CMake arguments after it.
+zr57_build() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ZR57_ROOT" -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,196 @@
+// The program's message boxes, the error box, and the seams tests use.
+#include "ui/platform/menu_item.h"
+#include "ui/platform/message_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+// Runs `answer` on the first program box that appears.
+void when_box_shows(std::function<void(QMessageBox *)> answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible()) {
+                poll->deleteLater();
+                poll->stop();
+                answer(box);
+                return;
+            }
+        }
+    });
+    poll->start(5);
+}
+
+QStringList button_texts(QMessageBox *box)
+{
+    QStringList texts;
+    for (QAbstractButton *b : box->buttons())
+        texts << b->text();
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { set_box_handler(nullptr); }
+
+    void seam_receives_every_box()
+    {
+        QList<BoxRequest> seen;
+        set_box_handler([&](const BoxRequest &r) {
+            seen << r;
+            return r.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+        });
+        QCOMPARE(Message_box(QStringLiteral("Выполнить сброс формы?"), QStringLiteral("Внимание!"), BoxButtons::YesNo),
+                 BoxAnswer::No);
+        QCOMPARE(Message_box(QStringLiteral("Файл не удается открыть."), QStringLiteral("Ошибка!")), BoxAnswer::Ok);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].caption, QStringLiteral("Внимание!"));
+        QCOMPARE(seen[0].icon, BoxIcon::None);
+        QCOMPARE(seen[1].buttons, BoxButtons::Ok);
+    }
+
+    void real_question_answers_data()
+    {
+        QTest::addColumn<int>("how"); // 0 Enter, 1 Escape, 2 close, 3 click "Нет"
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Enter answers the default, Да") << 0 << true;
+        QTest::newRow("Escape is Нет") << 1 << false;
+        QTest::newRow("closing is Нет") << 2 << false;
+        QTest::newRow("click Нет") << 3 << false;
+    }
+
+    void real_question_answers()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, yes);
+        QString title, text;
+        QStringList buttons;
+        Qt::WindowModality modality = Qt::ApplicationModal;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        bool owned = true;
+        when_box_shows([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            buttons = button_texts(box);
+            modality = box->windowModality();
+            icon = box->icon();
+            owned = box->parentWidget() != nullptr;
+            if (how == 0)
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (how == 1)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (how == 2)
+                box->close();
+            else
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == QStringLiteral("Нет"))
+                        b->click();
+        });
+        const BoxAnswer answer =
+            Message_box(QStringLiteral("Выполнить сброс модуля ЖР57?"), QStringLiteral("Внимание!"), BoxButtons::YesNo);
+        QCOMPARE(answer, yes ? BoxAnswer::Yes : BoxAnswer::No);
+        QCOMPARE(title, QStringLiteral("Внимание!"));
+        QCOMPARE(text, QStringLiteral("Выполнить сброс модуля ЖР57?"));
+        QCOMPARE(buttons, (QStringList{"Да", "Нет"}));
+        QCOMPARE(modality, Qt::NonModal);
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QVERIFY(!owned);
+    }
+
+    void the_application_runs_behind_an_open_box()
+    {
+        QWidget window;
+        window.show();
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+        tick.start(1);
+        bool windowUsable = false;
+        QStringList buttons;
+        when_box_shows([&](QMessageBox *box) {
+            buttons = button_texts(box);
+            // close once the other timer has ticked behind the box
+            auto *later = new QTimer(box);
+            connect(later, &QTimer::timeout, box, [&, box] {
+                if (ticks < 5)
+                    return;
+                windowUsable = window.isEnabled() && !QApplication::activeModalWidget();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            later->start(2);
+        });
+        const int before = ticks;
+        QCOMPARE(Message_box(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи")), BoxAnswer::Ok);
+        QVERIFY(ticks - before >= 5);
+        QVERIFY(windowUsable);
+        QCOMPARE(buttons, QStringList{"OK"});
+    }
+
+    void error_box_shows_what_escaped_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("standard exception shows its text") << true << "Specified device not found (COM4).";
+        QTest::newRow("anything else shows an empty text") << false << "";
+    }
+
+    void error_box_shows_what_escaped()
+    {
+        QFETCH(bool, standard);
+        QFETCH(QString, text);
+        QList<BoxRequest> seen;
+        set_box_handler([&](const BoxRequest &r) {
+            seen << r;
+            return BoxAnswer::Ok;
+        });
+        // An item's handler throws; the box shows it and the loop goes on.
+        QMenu menu;
+        QAction *item = menu.addAction(QStringLiteral("Подключить"));
+        bool after = false;
+        bind_menu_item(item, &menu, [&] {
+            if (standard)
+                throw std::runtime_error(text.toStdString());
+            throw 42;
+        });
+        item->trigger();
+        QTimer::singleShot(0, this, [&] { after = true; });
+        QTRY_VERIFY(after);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, text);
+        QCOMPARE(seen[0].caption, QCoreApplication::applicationName());
+        QCOMPARE(seen[0].icon, BoxIcon::Stop);
+        QCOMPARE(seen[0].buttons, BoxButtons::Ok);
+    }
+
+    void real_error_box_has_stop_icon()
+    {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        when_box_shows([&](QMessageBox *box) {
+            icon = box->icon();
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        show_error_box(QStringLiteral("Can't open specified device COM2 (Error 13, Permission denied)"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(title, QCoreApplication::applicationName());
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "test_message_box.moc"
