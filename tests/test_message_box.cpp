@@ -1,6 +1,7 @@
 // The program's message boxes, the error box, and the seams tests use.
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/quit_on_close.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +176,29 @@ private slots:
         QCOMPARE(seen[0].caption, QCoreApplication::applicationName());
         QCOMPARE(seen[0].icon, BoxIcon::Stop);
         QCOMPARE(seen[0].buttons, BoxButtons::Ok);
+    }
+
+    void closing_the_main_window_ends_the_program_behind_a_box()
+    {
+        QWidget main;
+        QuitOnClose quit_on_close;
+        main.installEventFilter(&quit_on_close);
+        main.show();
+        BoxAnswer answer = BoxAnswer::Yes;
+        bool returned = false;
+        QTimer::singleShot(0, this, [&] {
+            answer = Message_box(QStringLiteral("Выполнить сброс формы?"), QStringLiteral("Внимание!"),
+                                 BoxButtons::YesNo);
+            returned = true;
+        });
+        when_box_shows([&](QMessageBox *) { main.close(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+        guard.start(20000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(returned);
+        QCOMPARE(answer, BoxAnswer::No);
     }
 
     void real_error_box_has_stop_icon()

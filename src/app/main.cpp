@@ -4,6 +4,7 @@
 #include "ui/main/pictures.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/quit_on_close.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -36,16 +37,6 @@ void load_russian_translations(QApplication &app)
     if (qt->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt);
 }
-
-class QuitOnClose : public QObject {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Close)
-            QCoreApplication::quit();
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
