@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
 
         Settings_struct settings;
         TMain Main(settings);
-        TForm1 Form1;
+        TForm1 Form1(Main);
         Form1.hide();
 
         // Closing the main window ends the program at once, even while one of

@@ -13,6 +13,7 @@ class ComboBox;
 class MaskEdit;
 class Picture;
 class UpperEdit;
+class TForm1;
 class QAction;
 class QCheckBox;
 class QFileDialog;
@@ -31,6 +32,10 @@ public:
     ~TMain() override;
 
     Settings_struct &Settings;
+
+    // The pattern editor, opened by the four "Настроить" buttons; set when
+    // the editor is created.
+    TForm1 *Form1 = nullptr;
 
     // Top strip
     QLabel *Label10;

@@ -1,11 +1,76 @@
 // The pattern editor "Вид индикатора": composes one of the four indicator
-// patterns segment by segment or as eight hexadecimal digits.
+// patterns segment by segment, or typed as eight hexadecimal digits.
+//
+// It works on its own copy of the pattern, Led_code. One of the main
+// window's four "Настроить" buttons opens it for the pattern Led_select and
+// disables the main window; "OK" writes the copy into the settings record and
+// into the main window's pattern field, "Отменить" drops it. Both hide the
+// editor and give the main window back.
 #pragma once
 
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+
+class Picture;
+class TMain;
+class UpperEdit;
+class QLabel;
+class QPushButton;
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // Created hidden. Becomes main.Form1, the editor of main's patterns.
+    explicit TForm1(TMain &main);
+    ~TForm1() override;
+
+    std::uint32_t Led_code = 0; // the pattern being edited
+    int Led_select = 0;         // 0 power-on, 1 waiting, 2 missing data, 3 stop
+
+    // Segment k of digit n: the unlit picture, always shown (Image10, Image8,
+    // ...), and on top of it the lit one, Image_D<n>_<k>, shown while the
+    // segment's bit is set. Indexed [n - 1][k].
+    std::array<std::array<Picture *, 8>, 4> unlit{};
+    std::array<std::array<Picture *, 8>, 4> Image_D{};
+
+    QLabel *Label3; // legend: bit number of each segment of digit 4
+    QLabel *Label4;
+    QLabel *Label5;
+    QLabel *Label6;
+    QLabel *Label7;
+    QLabel *Label8;
+    QLabel *Label9;
+    QLabel *Label10;
+    QLabel *Label_Text; // title of the pattern being edited
+    QLabel *Label1;
+    UpperEdit *Edit1;     // the code as text
+    QPushButton *Button3; // "Обновить"
+    QPushButton *Button1; // "OK"
+    QPushButton *Button2; // "Отменить"
+
+    // Shows Led_code: the lit segments and the text in Edit1.
+    void Out_data();
+
+    // The click handler of both pictures of segment k of digit n (set_DG<n>_<k>
+    // on the unlit one, cl_DG<n>_<k> on the lit one): toggles the segment.
+    void toggle_segment(int n, int k);
+
+    void Button3Click(); // "Обновить": reads the typed code
+    void Button1Click(); // "OK"
+    void Button2Click(); // "Отменить"
+
+protected:
+    // Closing the window by the platform's own means (a system key, the task
+    // bar, the window manager) acts as "Отменить".
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildSegments();
+    void buildControls();
+    bool isSegmentPicture(const QObject *object, int *n, int *k) const;
+
+    TMain &main_;
 };
