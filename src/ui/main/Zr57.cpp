@@ -2,6 +2,7 @@
 
 #include "ui/main/pictures.h"
 #include "ui/platform/combo_box.h"
+#include "ui/platform/fonts.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
@@ -25,22 +26,10 @@ namespace {
 
 const QString kSettingsFilter = QStringLiteral("Файлы настройки ЖР57 (*.z57);;Все файлы (*.*)");
 
-// The window's face: 13 pixels, sans serif. Where the classic Windows face
-// is missing, a metric-compatible one stands in.
-QFont window_face()
-{
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    QFont face(QStringLiteral("MS Sans Serif"));
-    face.setPixelSize(13);
-    return face;
-}
-
 // Width of a one-line field that shows `chars` digits.
 int field_width(int chars)
 {
-    return QFontMetrics(window_face()).horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16;
+    return QFontMetrics(classic_face(13)).horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16;
 }
 
 template <class W>
@@ -146,7 +135,7 @@ TMain::TMain(Settings_struct &settings, QWidget *parent) : QMainWindow(parent), 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    setFont(window_face());
+    setFont(classic_face(13));
 
     buildTopStrip();
     buildIndicatorGroup();

@@ -3,6 +3,7 @@
 #include "settings/pattern_code.h"
 #include "ui/main/Zr57.h"
 #include "ui/pattern/segment_layout.h"
+#include "ui/platform/fonts.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
 #include "ui/platform/upper_edit.h"
@@ -25,18 +26,6 @@ constexpr int kUnlitNumber[8][4] = {
     {10, 23, 31, 39}, {8, 21, 29, 37}, {9, 22, 30, 38}, {11, 24, 32, 40},
     {2, 18, 26, 34},  {7, 20, 28, 36}, {1, 17, 25, 33}, {5, 19, 27, 35},
 };
-
-// The window's face in the given pixel size (8 pt is 11 pixels, 10 pt 13).
-// Where the classic Windows face is missing, a metric-compatible one stands in.
-QFont face(int pixels)
-{
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(pixels);
-    return f;
-}
 
 // A segment filling a picture of the given size: a bar with pointed ends or a
 // round point, with a thin outline kept inside the picture.
@@ -87,7 +76,7 @@ TForm1::TForm1(TMain &main) : QWidget(nullptr), main_(main)
     // exists, so the window system still gets them as given here.
     overrideWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(face(11));
+    setFont(classic_face(11));
     QPalette face_colour = palette();
     face_colour.setColor(QPalette::Window, face_colour.color(QPalette::Button));
     setPalette(face_colour);
@@ -154,7 +143,7 @@ void TForm1::buildControls()
     Label9 = legend("Label9", "6", 528, 112);
     Label10 = legend("Label10", "7", 608, 200);
 
-    const QFont large = face(13);
+    const QFont large = classic_face(13);
     Label_Text = new QLabel(QStringLiteral("Настройка"), this);
     Label_Text->setObjectName(QStringLiteral("Label_Text"));
     Label_Text->setFont(large);
