@@ -164,30 +164,36 @@ private slots:
         QCOMPARE(rig.link.rx_buf[1], std::uint8_t{0x80});
     }
 
+    // Each read starts over at the beginning of param_buf, the second one
+    // after the first has left param_index at 40.
     void read_chain_fills_the_record_and_shows_it()
     {
         LinkRig rig;
         rig.connect();
-        rig.link.N6Click();
-        rig.tick();
-        rig.answer(chunk_reply(0x00, 16, 0x01) + hex("ee"));
-        rig.answer(chunk_reply(0x10, 16, 0x11) + hex("ee"));
-        QCOMPARE(rig.link.param_index, std::uint8_t{32});
-        QVERIFY(!rig.view.log.contains("Data_out_form"));
-        rig.answer(chunk_reply(0x20, 8, 0x21) + hex("ee"));
-        QCOMPARE(rig.port.sent(), (QStringList{sent_at(18, "44 80 00 10 00"), sent_at(22, "44 80 10 10 00"),
-                                              sent_at(26, "44 80 20 08 00")}));
-        QByteArray image;
-        for (int i = 1; i <= 40; ++i)
-            image.append(char(i));
-        QCOMPARE(buf_bytes(rig.link), image);
-        QCOMPARE(rig.link.param_index, std::uint8_t{40});
-        QCOMPARE(rig.settings.LED_Start, 0x02030405u);
-        QCOMPARE(rig.settings.Freq, 30u + 256u * 31u);
-        QCOMPARE(rig.settings.CAN_Data_format, std::uint8_t{40});
-        QCOMPARE(rig.view.log, QStringList{"Data_out_form"});
-        QVERIFY(rig.view.shown == rig.settings);
-        QCOMPARE(rig.link.rx_enable, 0);
+        for (int first : {0x01, 0x41}) {
+            rig.clear_logs();
+            const int start = rig.ticks + 1;
+            rig.link.N6Click();
+            rig.tick();
+            rig.answer(chunk_reply(0x00, 16, first) + hex("ee"));
+            rig.answer(chunk_reply(0x10, 16, first + 16) + hex("ee"));
+            QCOMPARE(rig.link.param_index, std::uint8_t{32});
+            QVERIFY(rig.view.log.isEmpty());
+            rig.answer(chunk_reply(0x20, 8, first + 32) + hex("ee"));
+            QCOMPARE(rig.port.sent(), (QStringList{sent_at(start, "44 80 00 10 00"), sent_at(start + 4, "44 80 10 10 00"),
+                                                  sent_at(start + 8, "44 80 20 08 00")}));
+            QByteArray image;
+            for (int i = 0; i < 40; ++i)
+                image.append(char(first + i));
+            QCOMPARE(buf_bytes(rig.link), image);
+            QCOMPARE(rig.link.param_index, std::uint8_t{40});
+            QCOMPARE(rig.settings.LED_Start, 0x01010101u * std::uint32_t(first + 1) + 0x00010203u);
+            QCOMPARE(rig.settings.Freq, std::uint32_t(first + 29) + 256u * std::uint32_t(first + 30));
+            QCOMPARE(rig.settings.CAN_Data_format, std::uint8_t(first + 39));
+            QCOMPARE(rig.view.log, QStringList{"Data_out_form"});
+            QVERIFY(rig.view.shown == rig.settings);
+            QCOMPARE(rig.link.rx_enable, 0);
+        }
     }
 
     void write_frame_carries_the_window_image()
