@@ -16,19 +16,21 @@ std::uint32_t low_first(std::uint8_t low, std::uint8_t high)
 void ModuleLink::Handle_reply()
 {
     const std::uint8_t kind = rx_buf[0];
-    if (kind & reply::error_flag)
+    if (kind & reply::error_flag) {
         handle_error_reply();
-    else if (kind == reply::mode)
+    } else if (kind == reply::mode) {
         handle_mode_reply();
-    else if (kind == reply::module_found) {
+    } else if (kind == reply::module_found) {
         Status_connect();
         send(req_version);
     } else if (kind == reply::write) {
         // Writes, resets and saves alike.
         if (rx_buf[2] == 0x00)
             Window.Message(QStringLiteral("Параметры успешно переданы в модуль ЖР57"), QStringLiteral("Сообщение"));
-    } else if (kind == reply::read)
+    } else if (kind == reply::read) {
         handle_read_reply();
+    }
+    // Any other reply is ignored.
 }
 
 void ModuleLink::handle_error_reply()
