@@ -1,0 +1,78 @@
+// Opening and closing the connection, and the window's two link states.
+#include "link/module_link.h"
+
+#include <QString>
+
+namespace {
+
+QString com_device_name(int n)
+{
+    switch (n) {
+    case 2:
+        return QStringLiteral("COM2");
+    case 3:
+        return QStringLiteral("COM3");
+    case 4:
+        return QStringLiteral("COM4");
+    default:
+        return QStringLiteral("COM1");
+    }
+}
+
+} // namespace
+
+// Opens the marked port and leaves the mode request pending; the handshake
+// runs on the ticks. If opening fails, the error leaves here with the guard
+// timer running, and the guard brings the menus back 2000 ms later.
+void ModuleLink::MainMenu_connectClick()
+{
+    Window.Menu_enabled(LinkMenu::MainMenu_COM1_sel, false);
+    Window.Menu_enabled(LinkMenu::MainMenu_connect, false);
+    QString device_name = com_device_name(1);
+    for (int n = 1; n <= 4; ++n)
+        if (Window.Menu_sel_COM_checked(n))
+            device_name = com_device_name(n);
+    Window.Timer_TimeOut_enabled(true);
+    VaComm1.Open(device_name);
+    command = code::mode;
+    discon_request = 0;
+    Window.Timer_TimeOut_enabled(false);
+}
+
+// The reply to the mode request closes the connection.
+void ModuleLink::Main_menu_disconClick()
+{
+    command = code::mode;
+    discon_request = 1;
+}
+
+void ModuleLink::Timer_TimeOutTimer()
+{
+    Window.Timer_TimeOut_enabled(false);
+    Status_no_connect();
+}
+
+void ModuleLink::Status_connect()
+{
+    Window.Timer_TimeOut_enabled(false);
+    connect_flag = 1;
+    Window.Menu_enabled(LinkMenu::Main_menu_control, true);
+    Window.Menu_enabled(LinkMenu::Main_menu_discon, true);
+}
+
+// Leaves command and discon_request alone: a code still pending goes out on
+// a later tick, to the closed port, and ends in the time-out.
+void ModuleLink::Status_no_connect()
+{
+    Window.Timer_TimeOut_enabled(false);
+    answer_wait = 0;
+    rx_enable = 0;
+    rx_count = 0;
+    VaComm1.Close();
+    Window.Menu_enabled(LinkMenu::MainMenu_COM1_sel, true);
+    Window.Menu_enabled(LinkMenu::MainMenu_connect, true);
+    Window.Menu_enabled(LinkMenu::Main_menu_discon, false);
+    Window.Menu_enabled(LinkMenu::Main_menu_control, false);
+    Window.Image_flash_visible(false);
+    connect_flag = 0;
+}

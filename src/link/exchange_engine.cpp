@@ -1,0 +1,107 @@
+// The exchange engine: one request at a time, replies ended by silence.
+#include "link/module_link.h"
+
+#include <QString>
+
+// Every frame goes out here. The reply is awaited from now on: the time-out
+// counts until its first byte, the silence after its last byte ends it.
+void ModuleLink::Send_messages(const std::uint8_t *frame, std::int32_t length)
+{
+    for (std::int32_t i = 0; i < length; ++i)
+        VaComm1.WriteChar(frame[i]);
+    answer_timeout = answer_timeout_ticks;
+    answer_wait = 1;
+    rx_pause = rx_pause_ticks;
+    rx_count = 0;
+    rx_enable = 1;
+}
+
+// Takes the announced bytes. They are kept only while a request is
+// outstanding; a reply longer than the buffer keeps overwriting its last
+// cell. Should the port have fewer bytes than announced, the event ends with
+// what it had.
+void ModuleLink::VaComm1OnRxChar(std::int32_t count)
+{
+    rx_pause = rx_pause_ticks;
+    answer_wait = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint8_t byte = 0;
+        if (!VaComm1.ReadChar(byte))
+            break;
+        if (rx_enable) {
+            rx_buf[static_cast<std::size_t>(rx_count)] = byte;
+            ++rx_count;
+        }
+        if (rx_count >= rx_buf_size)
+            rx_count = rx_buf_size - 1;
+    }
+}
+
+// Sends the frame of a pending request code; other values send nothing.
+void ModuleLink::send_pending(std::int32_t pending)
+{
+    switch (pending) {
+    case code::mode:
+        send(req_mode_28);
+        break;
+    case code::read:
+        send(req_read_00);
+        break;
+    case code::write:
+        send_req_write_image();
+        break;
+    case code::reset:
+        send(req_reset);
+        break;
+    case code::save:
+        send(req_save);
+        break;
+    default:
+        break;
+    }
+}
+
+// The 10 ms tick. The order of the four steps matters: a poll that falls due
+// goes before a pending request, and a request sent in this tick is already
+// counted down by the time-out step.
+void ModuleLink::Timer1Timer()
+{
+    // 1. Frequency poll, on every 51st tick while connected and idle. A poll
+    //    that finds the link busy or down is skipped, not postponed.
+    if (poll_divider != 0) {
+        --poll_divider;
+    } else {
+        poll_divider = poll_ticks;
+        if (!rx_enable && connect_flag) {
+            Window.Image_flash_visible(true);
+            send(req_freq);
+        }
+    }
+
+    // 2. Pending request, once the link is idle.
+    if (!rx_enable && command != code::none) {
+        send_pending(command);
+        command = code::none;
+    }
+
+    // 3. Reply time-out, until the first byte of the reply.
+    if (answer_wait) {
+        if (answer_timeout != 0) {
+            --answer_timeout;
+        } else {
+            Status_no_connect();
+            Window.Message(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи"));
+        }
+    }
+
+    // 4. End of reply: three silent ticks after the last byte.
+    if (rx_count == 0)
+        return;
+    if (rx_pause != 0) {
+        --rx_pause;
+        return;
+    }
+    rx_enable = 0;
+    rx_count = 0;
+    Handle_reply();
+}

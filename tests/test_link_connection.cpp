@@ -1,0 +1,173 @@
+// Connecting and disconnecting: the port opened, the menus of each state,
+// the guard after a failed opening.
+#include "support/link_rig.h"
+
+#include <QTest>
+
+namespace {
+
+const QStringList disconnected_log{"Timer_TimeOut 0", "MainMenu_COM1_sel 1", "MainMenu_connect 1",
+                                   "Main_menu_discon 0", "Main_menu_control 0", "Image_flash 0"};
+
+const QStringList handshake{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive 40",
+                            "13 arrive 44 80 28 02 2d 01"}; // connected and idle from tick 17
+
+} // namespace
+
+class TestLinkConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void opens_the_marked_port_data()
+    {
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QString>("device");
+        for (int n = 1; n <= 4; ++n)
+            QTest::addRow("COM %d", n) << n << QStringLiteral("COM%1").arg(n);
+    }
+    void opens_the_marked_port()
+    {
+        QFETCH(int, checked);
+        QFETCH(QString, device);
+        LinkRig rig;
+        rig.view.checked_com = checked;
+        rig.link.discon_request = 1;
+        rig.link.MainMenu_connectClick();
+        QCOMPARE(rig.port.opened, QStringList{device});
+        QVERIFY(rig.port.is_open);
+        QCOMPARE(rig.link.command, 3);
+        QCOMPARE(rig.link.discon_request, 0);
+        QCOMPARE(rig.view.log,
+                 (QStringList{"MainMenu_COM1_sel 0", "MainMenu_connect 0", "Timer_TimeOut 1", "Timer_TimeOut 0"}));
+        rig.tick();
+        QCOMPARE(rig.port.sent(), QStringList{sent_at(1, "10 28 30")});
+    }
+
+    void states_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<int>("until");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("connect_flag");
+        QTest::addColumn<bool>("connect_items"); // "Подключить", "Выбор COM порта"
+        QTest::addColumn<bool>("link_items");    // "Отключить", "Действие"
+        QTest::addColumn<int>("messages");
+
+        QTest::newRow("disconnected at start") << QStringList{} << 0 << false << 0 << true << false << 0;
+        QTest::newRow("handshake") << QStringList{"0 connect", "1 arrive 10 28"} << 5 << true << 0 << false << false
+                                   << 0;
+        QTest::newRow("connected") << handshake << 17 << true << 1 << false << true << 0;
+        QTest::newRow("disconnecting") << handshake + QStringList{"17 discon"} << 18 << true << 1 << false << true << 0;
+        QTest::newRow("disconnected by the mode reply")
+            << handshake + QStringList{"17 discon", "18 arrive 10 28"} << 22 << false << 0 << true << false << 0;
+        QTest::newRow("disconnected when the disconnection goes unanswered")
+            << handshake + QStringList{"17 discon"} << 118 << false << 0 << true << false << 1;
+        QTest::newRow("disconnected when the adapter does not answer")
+            << QStringList{"0 connect"} << 101 << false << 0 << true << false << 1;
+        QTest::newRow("disconnected when the mode is not supported")
+            << QStringList{"0 connect", "1 arrive 90"} << 5 << false << 0 << true << false << 1;
+        QTest::newRow("disconnected when the module is missing")
+            << QStringList{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive c0", "13 arrive 10 28"} << 17
+            << false << 0 << true << false << 1;
+    }
+    void states()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(int, until);
+        QFETCH(bool, open);
+        QFETCH(int, connect_flag);
+        QFETCH(bool, connect_items);
+        QFETCH(bool, link_items);
+        QFETCH(int, messages);
+        LinkRig rig;
+        rig.run_script(script, until);
+        QCOMPARE(rig.port.is_open, open);
+        QCOMPARE(rig.link.connect_flag, connect_flag);
+        QCOMPARE(rig.view.menu[LinkMenu::MainMenu_connect], connect_items);
+        QCOMPARE(rig.view.menu[LinkMenu::MainMenu_COM1_sel], connect_items);
+        QCOMPARE(rig.view.menu[LinkMenu::Main_menu_discon], link_items);
+        QCOMPARE(rig.view.menu[LinkMenu::Main_menu_control], link_items);
+        QVERIFY(!rig.view.guard);
+        QVERIFY(!rig.view.flash);
+        QCOMPARE(rig.view.messages().size(), messages);
+    }
+
+    void disconnect_only_leaves_the_mode_request()
+    {
+        LinkRig rig;
+        rig.connect();
+        rig.link.Main_menu_disconClick();
+        QCOMPARE(rig.link.command, 3);
+        QCOMPARE(rig.link.discon_request, 1);
+        QVERIFY(rig.view.log.isEmpty());
+        rig.tick();
+        rig.answer(hex("10 28"));
+        QCOMPARE(rig.port.sent(), QStringList{sent_at(18, "10 28 30")});
+        QCOMPARE(rig.view.log, disconnected_log);
+        QCOMPARE(rig.port.closes, 1);
+        QCOMPARE(rig.link.discon_request, 1);
+    }
+
+    // The port's error leaves "Подключить" with the guard running; the guard
+    // brings the disconnected state back, and connecting works again.
+    void failed_opening_waits_for_the_guard()
+    {
+        LinkRig rig;
+        rig.view.checked_com = 4;
+        rig.link.discon_request = 1;
+        rig.port.fail_open = QStringLiteral("Specified device not found (COM4).");
+        try {
+            rig.link.MainMenu_connectClick();
+            QFAIL("opening did not fail");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(e.what(), "Specified device not found (COM4).");
+        }
+        QCOMPARE(rig.view.log, (QStringList{"MainMenu_COM1_sel 0", "MainMenu_connect 0", "Timer_TimeOut 1"}));
+        QVERIFY(!rig.port.is_open);
+        QCOMPARE(rig.link.command, 0);
+        QCOMPARE(rig.link.discon_request, 1);
+        rig.tick(200); // 2000 ms
+        QVERIFY(rig.port.sent().isEmpty());
+        QVERIFY(rig.view.guard);
+
+        rig.view.log.clear();
+        rig.link.Timer_TimeOutTimer();
+        QCOMPARE(rig.view.log, QStringList{"Timer_TimeOut 0"} + disconnected_log);
+        QCOMPARE(rig.port.closes, 0);
+
+        rig.port.fail_open.clear();
+        rig.link.MainMenu_connectClick();
+        rig.tick();
+        QCOMPARE(rig.port.opened, (QStringList{"COM4", "COM4"}));
+        QCOMPARE(rig.port.sent(), QStringList{sent_at(201, "10 28 30")});
+    }
+
+    void no_connect_when_disconnected_changes_only_the_window()
+    {
+        LinkRig rig;
+        rig.link.command = 4;
+        rig.link.discon_request = 1;
+        rig.link.rx_pause = 2;
+        rig.link.Status_no_connect();
+        QCOMPARE(rig.view.log, disconnected_log);
+        QCOMPARE(rig.port.closes, 0);
+        QCOMPARE(rig.link.command, 4);
+        QCOMPARE(rig.link.discon_request, 1);
+        QCOMPARE(rig.link.rx_pause, 2);
+        QCOMPARE(rig.link.poll_divider, 50);
+    }
+
+    void link_leaves_the_port_event_when_destroyed()
+    {
+        Settings_struct settings;
+        ScriptedPort port;
+        RecordingView view(settings);
+        {
+            ModuleLink link(settings, port, view);
+            QVERIFY(bool(port.OnRxChar));
+        }
+        QVERIFY(!port.OnRxChar);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkConnection)
+#include "test_link_connection.moc"
