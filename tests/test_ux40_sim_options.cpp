@@ -1,0 +1,104 @@
+// The simulator's command line.
+#include "ux40-sim/options.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using namespace ux40;
+
+namespace {
+
+ParsedOptions parse(const QStringList &args)
+{
+    std::vector<std::string> words;
+    for (const QString &a : args)
+        words.push_back(a.toStdString());
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    return parse_options(views);
+}
+
+} // namespace
+
+class TestUx40SimOptions : public QObject {
+    Q_OBJECT
+private slots:
+    void defaults()
+    {
+        const ParsedOptions p = parse({});
+        QVERIFY(p.options);
+        const Options &o = *p.options;
+        QVERIFY(o.nvram.empty());
+        QCOMPARE(o.version_word(), std::uint16_t{0x0065});
+        QCOMPARE(o.rpm.centre, 1500u);
+        QCOMPARE(o.timing.turnaround, Micros{2000});
+        QCOMPARE(o.faults.split_gap, std::chrono::milliseconds{60});
+        QVERIFY(!o.log && !o.dump_on_exit && !o.help);
+        for (const Trigger *t : {&o.faults.no_answer, &o.faults.mode_unsupported, &o.faults.module_not_found,
+                                 &o.faults.read_error, &o.faults.write_error, &o.faults.split, &o.faults.stray,
+                                 &o.faults.hang_up})
+            QVERIFY(!t->enabled);
+    }
+
+    void values_are_taken()
+    {
+        const ParsedOptions p = parse({"--nvram", "m.z57", "--firmware=0x012D", "--no-can", "--rpm", "900",
+                                       "--rpm-swing=0", "--turnaround", "5", "--gap=80", "--stray-bytes",
+                                       "aa bb", "--log", "--dump-on-exit", "--no-answer", "--hang-up=3"});
+        QVERIFY2(p.options, p.error.c_str());
+        const Options &o = *p.options;
+        QCOMPARE(o.nvram, std::string("m.z57"));
+        QCOMPARE(o.version_word(), std::uint16_t{0x012C});
+        QCOMPARE(o.rpm.centre, 900u);
+        QCOMPARE(o.rpm.swing, 0u);
+        QCOMPARE(o.timing.turnaround, Micros{5000});
+        QCOMPARE(o.faults.split_gap, std::chrono::milliseconds{80});
+        QCOMPARE(to_hex(o.faults.stray_bytes), std::string("aa bb"));
+        QVERIFY(o.log && o.dump_on_exit);
+        QVERIFY(o.faults.no_answer.strikes(1) && o.faults.no_answer.strikes(7));
+        QVERIFY(!o.faults.hang_up.strikes(2) && o.faults.hang_up.strikes(3) && !o.faults.hang_up.strikes(4));
+    }
+
+    void help()
+    {
+        const ParsedOptions p = parse({"--log", "-h"});
+        QVERIFY(p.options && p.options->help);
+        QVERIFY(help_text().find("--hang-up") != std::string_view::npos);
+    }
+
+    void mistakes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown") << QStringList{"--fast"} << "unknown option --fast";
+        QTest::newRow("no value") << QStringList{"--nvram"} << "--nvram wants a value";
+        QTest::newRow("empty file name") << QStringList{"--nvram="} << "--nvram wants a file name";
+        QTest::newRow("value to a flag") << QStringList{"--log=1"} << "--log takes no value";
+        QTest::newRow("not a number") << QStringList{"--rpm", "fast"} << "--rpm wants a number";
+        QTest::newRow("negative") << QStringList{"--gap=-5"} << "--gap wants a number";
+        QTest::newRow("not hex") << QStringList{"--firmware", "1.01"}
+                                 << "--firmware wants a hexadecimal word such as 0065";
+        QTest::newRow("too wide") << QStringList{"--firmware", "10000"}
+                                  << "--firmware wants a hexadecimal word such as 0065";
+        QTest::newRow("request 0") << QStringList{"--split=0"} << "--split wants a request number from 1 on";
+        QTest::newRow("request text") << QStringList{"--read-error=x"}
+                                      << "--read-error wants a request number from 1 on";
+        QTest::newRow("fault number apart") << QStringList{"--no-module", "2"} << "unknown option 2";
+        QTest::newRow("bad stray bytes") << QStringList{"--stray-bytes", "0g"}
+                                         << "--stray-bytes wants hexadecimal bytes such as \"00 ff\"";
+    }
+
+    void mistakes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        const ParsedOptions p = parse(args);
+        QVERIFY(!p.options);
+        QCOMPARE(QString::fromStdString(p.error), error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUx40SimOptions)
+#include "test_ux40_sim_options.moc"

@@ -1,0 +1,34 @@
+// The pseudo-terminal the simulator serves: the master side is the adapter's
+// end of the line, the slave device is what the tool opens as its COM port.
+#pragma once
+
+#include <string>
+
+namespace ux40 {
+
+class Pty {
+public:
+    Pty() = default;
+    ~Pty() { close(); }
+    Pty(const Pty &) = delete;
+    Pty &operator=(const Pty &) = delete;
+
+    // Opens a new pair in raw mode, 19200 bit/s 8N1. The simulator keeps a
+    // descriptor of the slave open itself, so that the tool may close and
+    // reopen the device without the master seeing a hang-up. False with
+    // error set on failure.
+    bool open(std::string &error);
+
+    // Closes both sides: whoever has the device open sees a hang-up.
+    void close();
+
+    int master() const { return master_; }
+    const std::string &slave_path() const { return slave_path_; }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slave_path_;
+};
+
+} // namespace ux40
