@@ -1,14 +1,12 @@
 // The record shown in the main window, the window read back into the record,
 // and the form reset.
 #include "support/answered_boxes.h"
+#include "support/sample_record.h"
+#include "support/window_contents.h"
 #include "ui/main/Zr57.h"
 #include "ui/platform/combo_box.h"
 #include "ui/platform/mask_edit.h"
-#include "ui/platform/upper_edit.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
 #include <QTest>
 
 #include <clocale>
@@ -21,32 +19,6 @@ struct Window {
     Settings_struct settings;
     TMain main{settings};
 };
-
-// What every record control, the frequency, the version and the warning show.
-std::map<QString, QString> snapshot(const TMain &main)
-{
-    std::map<QString, QString> shown;
-    for (const QLineEdit *edit : main.findChildren<QLineEdit *>())
-        if (qobject_cast<const MaskEdit *>(edit) || qobject_cast<const UpperEdit *>(edit))
-            shown[edit->objectName()] = edit->text();
-    for (const ComboBox *box : main.findChildren<ComboBox *>())
-        shown[box->objectName()] = QString::number(box->ItemIndex());
-    for (const QCheckBox *box : main.findChildren<QCheckBox *>())
-        shown[box->objectName()] = box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
-    shown[QStringLiteral("Label_CAN2_0B")] = main.Label_CAN2_0B->isHidden() ? QStringLiteral("hidden")
-                                                                             : QStringLiteral("shown");
-    return shown;
-}
-
-// "name: before -> after" for every control whose content differs.
-QStringList changes(const std::map<QString, QString> &before, const std::map<QString, QString> &after)
-{
-    QStringList out;
-    for (const auto &[name, text] : after)
-        if (before.at(name) != text)
-            out << QStringLiteral("%1: %2 -> %3").arg(name, before.at(name), text);
-    return out;
-}
 
 const std::map<QString, std::uint8_t Settings_struct::*> byte_fields = {
     {"RS485_set_param", &Settings_struct::RS485_set_param}, {"Time_out_interf", &Settings_struct::Time_out_interf},
@@ -78,40 +50,7 @@ quint32 get_field(const Settings_struct &s, const QString &field)
     return byte_fields.count(field) ? quint32(s.*byte_fields.at(field)) : s.*word_fields.at(field);
 }
 
-// A record inside every range of the window, different from 0 and from the
-// defaults nearly everywhere.
-Settings_struct valid_record()
-{
-    Settings_struct r;
-    r.RS485_set_param = 1;
-    r.LED_Start = 0x12345678;
-    r.LED_Wait = 0x9ABCDEF0;
-    r.LED_Err = 0x00003F06;
-    r.Time_out_interf = 13;
-    r.Time_start = 200;
-    r.Enable_out_error = 1;
-    r.LED_bright = 7;
-    r.RS485_adres = 247;
-    r.RS485_rate = 2;
-    r.Number_board = 19;
-    r.Enable_measur_freq = 1;
-    r.Front_activ = 1;
-    r.Time_measur = 198;
-    r.Time_out_stop = 254;
-    r.Format_out = 1;
-    r.LED_Stop = 0xFFFFFFFF;
-    r.CAN_Enable = 1;
-    r.CAN_speed = 6;
-    r.CAN_Code_modul = 255;
-    r.CAN_Number_modul = 65535;
-    r.CAN_Data_code = 36;
-    r.CAN_byte_offset = 6;
-    r.CAN_Data_type = 3;
-    r.CAN_Data_format = 2;
-    return r;
-}
-
-// Every field different from valid_record().
+// Every field different from sample_record().
 Settings_struct other_record()
 {
     Settings_struct r;
@@ -131,9 +70,9 @@ private slots:
     void zero_record_shows_start_contents()
     {
         Window w;
-        const auto start = snapshot(w.main);
+        const auto start = window_contents(w.main);
         w.main.Data_out_form();
-        QCOMPARE(changes(start, snapshot(w.main)), QStringList());
+        QCOMPARE(changes(start, window_contents(w.main)), QStringList());
         const std::map<QString, QString> expected = {
             {"Edit_LED_Start", "00000000"},      {"MaskEdit_Time_start", "0.00"},
             {"MaskEdit_Time_out_interf", "00.5"}, {"MaskEdit_RS485_adres", "000"},
@@ -144,7 +83,7 @@ private slots:
             {"MaskEdit_CAN_byte_offset", "0"},    {"MaskEdit_Version", "00.00"},
             {"ComboBox_LED_bright", "0"},         {"ComboBox_CAN_speed", "0"},
             {"CheckBox_CAN_Enable", "clear"},     {"Label_CAN2_0B", "hidden"}};
-        const auto shown = snapshot(w.main);
+        const auto shown = window_contents(w.main);
         for (const auto &[name, text] : expected)
             QCOMPARE(name + ": " + shown.at(name), name + ": " + text);
     }
@@ -193,13 +132,13 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, shown);
         Window w;
-        w.settings = valid_record();
+        w.settings = sample_record();
         w.main.Data_out_form();
-        const auto before = snapshot(w.main);
+        const auto before = window_contents(w.main);
         set_field(w.settings, field, value);
         const Settings_struct record = w.settings;
         w.main.Data_out_form();
-        const auto after = snapshot(w.main);
+        const auto after = window_contents(w.main);
         QCOMPARE(after.at(control), shown);
         for (const auto &[name, text] : after)
             if (name != control)
@@ -243,21 +182,21 @@ private slots:
     void partial_updates()
     {
         Window w;
-        w.settings = valid_record();
+        w.settings = sample_record();
         w.main.Data_out_form();
-        const auto before = snapshot(w.main);
+        const auto before = window_contents(w.main);
         w.settings = other_record();
         w.settings.Freq = 70000;
         w.main.out_data_freq();
-        QCOMPARE(changes(before, snapshot(w.main)), QStringList{"MaskEdit_Freq_out: 00000 -> 70000"});
+        QCOMPARE(changes(before, window_contents(w.main)), QStringList{"MaskEdit_Freq_out: 00000 -> 70000"});
         w.main.MaskEdit_Freq_out->setText(QStringLiteral("00000"));
         w.main.Version = 4;
         w.main.out_data_version();
-        QCOMPARE(changes(before, snapshot(w.main)),
+        QCOMPARE(changes(before, window_contents(w.main)),
                  (QStringList{"Label_CAN2_0B: hidden -> shown", "MaskEdit_Version: 00.00 -> 00.04"}));
     }
 
-    // A window showing valid_record() with one field changed.
+    // A window showing sample_record() with one field changed.
     void reading_data()
     {
         QTest::addColumn<QString>("control");
@@ -325,7 +264,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, message);
         Window w;
-        w.settings = valid_record();
+        w.settings = sample_record();
         w.main.Data_out_form();
         auto *edit = w.main.findChild<MaskEdit *>(control);
         QVERIFY(edit);
@@ -354,7 +293,7 @@ private slots:
     void reading_typed_digits()
     {
         Window w;
-        w.settings = valid_record();
+        w.settings = sample_record();
         w.main.Data_out_form();
         w.main.MaskEdit_Time_start->setCursorPosition(0);
         for (const char digit : {'7', '6', '8'}) // the point stands fixed
@@ -375,11 +314,11 @@ private slots:
     void reading_whole_window()
     {
         Window w;
-        w.settings = valid_record();
+        w.settings = sample_record();
         w.main.Data_out_form();
         w.settings = other_record();
         QCOMPARE(w.main.Data_form_in_struct(), 1);
-        Settings_struct expected = valid_record();
+        Settings_struct expected = sample_record();
         for (auto code : {&Settings_struct::LED_Start, &Settings_struct::LED_Wait, &Settings_struct::LED_Err,
                           &Settings_struct::LED_Stop})
             expected.*code = other_record().*code;
@@ -392,7 +331,7 @@ private slots:
     void first_invalid_field_only()
     {
         Window w;
-        w.settings = valid_record();
+        w.settings = sample_record();
         w.main.Data_out_form();
         w.main.MaskEdit_Number_board->setText(QStringLiteral("000"));
         w.main.MaskEdit_CAN_Data_code->setText(QStringLiteral("999"));
@@ -407,7 +346,7 @@ private slots:
         const QStringList stored = {"RS485_set_param", "Time_out_interf", "Time_start", "Enable_out_error",
                                     "LED_bright",      "RS485_adres",     "RS485_rate"};
         for (const auto &[name, field] : byte_fields) {
-            const Settings_struct &from = stored.contains(name) ? valid_record() : other_record();
+            const Settings_struct &from = stored.contains(name) ? sample_record() : other_record();
             QCOMPARE(name + ": " + QString::number(w.settings.*field), name + ": " + QString::number(from.*field));
         }
         for (const auto &[name, field] : word_fields)
@@ -419,7 +358,7 @@ private slots:
     void combo_box_without_item()
     {
         Window w;
-        w.settings = valid_record();
+        w.settings = sample_record();
         w.settings.CAN_speed = 7;
         w.main.Data_out_form();
         w.main.ComboBox_Front_activ->setEditText(QStringLiteral("Боковой"));
@@ -443,11 +382,11 @@ private slots:
     {
         QFETCH(bool, yes);
         Window w;
-        const auto start = snapshot(w.main);
-        w.settings = valid_record();
+        const auto start = window_contents(w.main);
+        w.settings = sample_record();
         w.main.Version = 122; // firmware without CAN
         w.main.Data_out_form();
-        const auto before = snapshot(w.main);
+        const auto before = window_contents(w.main);
         const Answered_boxes boxes(yes ? BoxAnswer::Yes : BoxAnswer::No);
 
         w.main.N4Click();
@@ -457,14 +396,14 @@ private slots:
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Внимание!"));
         QVERIFY(boxes.boxes[0].buttons == BoxButtons::YesNo);
         if (!yes) {
-            QVERIFY(w.settings == valid_record());
-            QCOMPARE(changes(before, snapshot(w.main)), QStringList());
+            QVERIFY(w.settings == sample_record());
+            QCOMPARE(changes(before, window_contents(w.main)), QStringList());
             return;
         }
         QVERIFY(w.settings == Settings_struct{});
         QCOMPARE(w.main.Version, 122u);
         // the start contents, except the version and its warning
-        QCOMPARE(changes(start, snapshot(w.main)),
+        QCOMPARE(changes(start, window_contents(w.main)),
                  (QStringList{"Label_CAN2_0B: hidden -> shown", "MaskEdit_Version: 00.00 -> 01.22"}));
         // the reset record cannot be read back: address 000
         const Answered_boxes errors;
@@ -480,7 +419,7 @@ private slots:
         if (!std::setlocale(LC_ALL, "ru_RU.UTF-8"))
             QSKIP("locale ru_RU.UTF-8 is not installed (localedef -i ru_RU -f UTF-8 ru_RU.UTF-8)");
         Window w;
-        w.settings = valid_record();
+        w.settings = sample_record();
         w.main.Version = 123;
         w.main.Data_out_form();
         const QString time_out = w.main.MaskEdit_Time_out_interf->text();
