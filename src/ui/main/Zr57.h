@@ -37,6 +37,17 @@ public:
     // the editor is created.
     TForm1 *Form1 = nullptr;
 
+    // Firmware version word as the module last reported it, in hundredths;
+    // bit 0 set means the firmware supports CAN2.0B. Not part of the record:
+    // the module link sets it, then calls out_data_version.
+    std::uint32_t Version = 0;
+
+    // Record and window (Zr57_transfers.cpp)
+    void Data_out_form();       // shows the whole record and the version
+    void out_data_freq();       // shows Freq only
+    void out_data_version();    // shows Version and the CAN warning
+    int Data_form_in_struct();  // reads the window into the record: 1 done, 0 failed
+
     // Top strip
     QLabel *Label10;
     MaskEdit *MaskEdit_Number_board;

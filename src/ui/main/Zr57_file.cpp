@@ -1,5 +1,42 @@
-// "Файл": opening and saving settings files.
+// "Файл": opening and saving settings files. The file format lives in
+// settings/settings_file; here the dialogs run and the outcome is reported.
 #include "ui/main/Zr57.h"
 
-void TMain::N2Click() {}
-void TMain::N3Click() {}
+#include "settings/settings_file.h"
+#include "ui/platform/file_dialog.h"
+#include "ui/platform/message_box.h"
+
+// Opening replaces the whole record and window without a question; on any
+// failure both stay as they are.
+void TMain::N2Click()
+{
+    const QString name = run_file_dialog(*OpenDialog1);
+    if (name.isEmpty())
+        return;
+    switch (read_settings_file(name, Settings)) {
+    case Open_result::Loaded:
+        Data_out_form();
+        break;
+    case Open_result::Cannot_open:
+        Message_box(QStringLiteral("Файл не удается открыть."), QStringLiteral("Ошибка!"));
+        break;
+    case Open_result::Damaged:
+        Message_box(QStringLiteral("Файл поврежден, загрузка данных не выполнена."), QStringLiteral("Ошибка!"));
+        break;
+    }
+}
+
+// Saving reads the window first (an invalid field stops it before the
+// dialog); the record keeps what was read even when the dialog is cancelled.
+// A file that cannot be written is reported, and a previous file under the
+// name is kept whole.
+void TMain::N3Click()
+{
+    if (!Data_form_in_struct())
+        return;
+    const QString name = run_file_dialog(*SaveDialog1);
+    if (name.isEmpty())
+        return;
+    if (!write_settings_file(settings_file_name(name), Settings))
+        Message_box(QStringLiteral("Файл не удается сохранить."), QStringLiteral("Ошибка!"));
+}

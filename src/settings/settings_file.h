@@ -1,0 +1,43 @@
+// Settings files: 41 bytes, the 40-byte parameter image of the record followed
+// by its CRC-8/MAXIM; no header. The usual extension is ".z57".
+#pragma once
+
+#include "settings/settings_record.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t Settings_file_size = Settings_buf_size + 1;
+using Settings_file_bytes = std::array<std::uint8_t, Settings_file_size>;
+
+// The name a file chosen for saving is written under: ".z57" is appended
+// unless the name already contains ".z57" somewhere (case-sensitive; a folder
+// name or a further extension counts too).
+QString settings_file_name(const QString &chosen);
+
+// The file's bytes for the record: its image (packing clears the record's
+// Freq, so bytes 29 and 30 are 0) and the CRC of the image.
+Settings_file_bytes settings_file_bytes(Settings_struct &record);
+
+// Whether `count` bytes read from a file are a whole settings file whose CRC
+// matches its image.
+bool settings_file_intact(const std::uint8_t *bytes, std::size_t count);
+
+// Saves the record under exactly `path`. The bytes go to a temporary file in
+// the same folder that then replaces the target, so the target holds either
+// its old contents or the whole new file. False when the file could not be
+// written; the target is then untouched.
+bool write_settings_file(const QString &path, Settings_struct &record);
+
+enum class Open_result {
+    Loaded,      // the record holds the file's image
+    Cannot_open, // the record is unchanged
+    Damaged,     // short file or wrong CRC; the record is unchanged
+};
+
+// Reads at most the first 41 bytes of the file (more are never read) and, if
+// they are intact, takes the image into the record.
+Open_result read_settings_file(const QString &path, Settings_struct &record);
