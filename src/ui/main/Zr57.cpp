@@ -1,5 +1,6 @@
 #include "ui/main/Zr57.h"
 
+#include "ui/main/machine_port.h"
 #include "ui/main/pictures.h"
 #include "ui/platform/combo_box.h"
 #include "ui/platform/fonts.h"
@@ -128,7 +129,12 @@ private:
 
 } // namespace
 
-TMain::TMain(Settings_struct &settings, QWidget *parent) : QMainWindow(parent), Settings(settings)
+TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
+    : QMainWindow(parent),
+      Settings(settings),
+      ownPort_(port ? nullptr : make_serial_port()),
+      VaComm1(port ? *port : *ownPort_),
+      Link(settings, VaComm1, *this)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Настрока модуля ЖР57"));

@@ -3,11 +3,18 @@
 //
 // The window shows, reads and forwards. The settings record it works on is
 // owned by the caller; the module link and the file format live outside it.
+// The window is the link's view: it lights the lamp, switches the menus,
+// shows what the module reports and asks the user's questions.
 #pragma once
 
+#include "link/com_port.h"
+#include "link/link_view.h"
+#include "link/module_link.h"
 #include "settings/settings_record.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class ComboBox;
 class MaskEdit;
@@ -25,13 +32,23 @@ class QMenuBar;
 class QPushButton;
 class QTimer;
 
-class TMain : public QMainWindow {
+class TMain : public QMainWindow, public LinkView {
     Q_OBJECT
 public:
-    explicit TMain(Settings_struct &settings, QWidget *parent = nullptr);
+    // Without a port of the caller's, the window opens the serial ports
+    // "COM1".."COM4" of this machine.
+    explicit TMain(Settings_struct &settings, ComPort *port = nullptr, QWidget *parent = nullptr);
     ~TMain() override;
 
     Settings_struct &Settings;
+
+private:
+    std::unique_ptr<ComPort> ownPort_;
+
+public:
+    // The serial port to the adapter and the link that talks over it.
+    ComPort &VaComm1;
+    ModuleLink Link;
 
     // The pattern editor, opened by the four "Настроить" buttons; set when
     // the editor is created.
@@ -39,14 +56,22 @@ public:
 
     // Firmware version word as the module last reported it, in hundredths;
     // bit 0 set means the firmware supports CAN2.0B. Not part of the record:
-    // the module link sets it, then calls out_data_version.
-    std::uint32_t Version = 0;
+    // the link keeps it and calls out_data_version when it changes.
+    std::uint32_t &Version = Link.Version;
 
     // Record and window (Zr57_transfers.cpp)
-    void Data_out_form();       // shows the whole record and the version
-    void out_data_freq();       // shows Freq only
-    void out_data_version();    // shows Version and the CAN warning
-    int Data_form_in_struct();  // reads the window into the record: 1 done, 0 failed
+    void Data_out_form() override;       // shows the whole record and the version
+    void out_data_freq() override;       // shows Freq only
+    void out_data_version() override;    // shows Version and the CAN warning
+    int Data_form_in_struct() override;  // reads the window into the record: 1 done, 0 failed
+
+    // The rest of the link's view (Zr57_link.cpp)
+    void Image_flash_visible(bool visible) override;
+    void Timer_TimeOut_enabled(bool enabled) override;
+    void Menu_enabled(LinkMenu item, bool enabled) override;
+    bool Menu_sel_COM_checked(int n) const override;
+    void Message(const QString &text, const QString &caption) override;
+    bool Question(const QString &text, const QString &caption) override;
 
     // Top strip
     QLabel *Label10;

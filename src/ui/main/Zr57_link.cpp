@@ -1,12 +1,71 @@
 // The window's side of the module link: the "Действие" and "Соединение"
-// commands and the two timers.
+// commands and the two timers go to the link; the link lights the lamp,
+// switches the menus, shows what the module reports and asks questions here.
 #include "ui/main/Zr57.h"
 
-void TMain::N6Click() {}
-void TMain::N7Click() {}
-void TMain::N8Click() {}
-void TMain::N9Click() {}
-void TMain::MainMenu_connectClick() {}
-void TMain::Main_menu_disconClick() {}
-void TMain::Timer1Timer() {}
-void TMain::Timer_TimeOutTimer() {}
+#include "ui/platform/message_box.h"
+#include "ui/platform/picture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+void TMain::N6Click() { Link.N6Click(); }
+void TMain::N7Click() { Link.N7Click(); }
+void TMain::N8Click() { Link.N8Click(); }
+void TMain::N9Click() { Link.N9Click(); }
+void TMain::MainMenu_connectClick() { Link.MainMenu_connectClick(); }
+void TMain::Main_menu_disconClick() { Link.Main_menu_disconClick(); }
+void TMain::Timer1Timer() { Link.Timer1Timer(); }
+void TMain::Timer_TimeOutTimer() { Link.Timer_TimeOutTimer(); }
+
+void TMain::Image_flash_visible(bool visible)
+{
+    Image_flash->setVisible(visible);
+}
+
+void TMain::Timer_TimeOut_enabled(bool enabled)
+{
+    if (enabled)
+        Timer_TimeOut->start();
+    else
+        Timer_TimeOut->stop();
+}
+
+void TMain::Menu_enabled(LinkMenu item, bool enabled)
+{
+    switch (item) {
+    case LinkMenu::Main_menu_control:
+        Main_menu_control->menuAction()->setEnabled(enabled);
+        break;
+    case LinkMenu::MainMenu_connect:
+        MainMenu_connect->setEnabled(enabled);
+        break;
+    case LinkMenu::Main_menu_discon:
+        Main_menu_discon->setEnabled(enabled);
+        break;
+    case LinkMenu::MainMenu_COM1_sel:
+        MainMenu_COM1_sel->menuAction()->setEnabled(enabled);
+        break;
+    }
+}
+
+bool TMain::Menu_sel_COM_checked(int n) const
+{
+    const QAction *const coms[] = {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4};
+    return n >= 1 && n <= 4 && coms[n - 1]->isChecked();
+}
+
+// The link reports from within the tick. A box opened there would stop the
+// tick (a timer does not fire again while its own handler waits), so the box
+// is opened from the event loop just after the tick, by which time the tick
+// has made all of its state changes; the link goes on exchanging behind it.
+void TMain::Message(const QString &text, const QString &caption)
+{
+    QTimer::singleShot(0, this, [text, caption] { Message_box(text, caption); });
+}
+
+bool TMain::Question(const QString &text, const QString &caption)
+{
+    return Message_box(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes;
+}

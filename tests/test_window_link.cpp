@@ -1,0 +1,217 @@
+// The main window following the module link: menus, lamp, version, warning,
+// frequency and messages, with the link on a scripted port.
+#include "support/answered_boxes.h"
+#include "support/link_rig.h"
+#include "support/scripted_port.h"
+#include "ui/main/Zr57.h"
+#include "ui/platform/mask_edit.h"
+#include "ui/platform/menu_item.h"
+#include "ui/platform/picture.h"
+#include "ui/platform/upper_edit.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The window on a scripted port; the test steps the tick itself.
+struct Rig {
+    Settings_struct settings;
+    ScriptedPort port;
+    TMain main{settings, &port};
+    int ticks = 0;
+
+    Rig() { main.Timer1->stop(); }
+
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            port.stamp = ++ticks;
+            main.Timer1Timer();
+        }
+    }
+    void answer(const char *bytes)
+    {
+        port.arrive(hex(bytes));
+        tick(4);
+    }
+    void connect(const char *version = "2d 01")
+    {
+        main.MainMenu_connect->trigger();
+        tick();
+        answer("10 28");
+        answer("10 20");
+        answer("40");
+        answer(QByteArray("44 80 28 02 ").append(version).constData());
+    }
+    // "connect discon control COMs": which of the connection items are available.
+    QString menus() const
+    {
+        QStringList on;
+        if (menu_item_available(main.MainMenu_connect))
+            on << QStringLiteral("connect");
+        if (menu_item_available(main.Main_menu_discon))
+            on << QStringLiteral("discon");
+        if (menu_item_available(main.N6))
+            on << QStringLiteral("control");
+        if (menu_item_available(main.Menu_sel_COM1))
+            on << QStringLiteral("COMs");
+        return on.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace
+
+class TestWindowLink : public QObject {
+    Q_OBJECT
+private slots:
+    void connecting_follows_the_handshake()
+    {
+        Answered_boxes boxes;
+        Rig rig;
+        QCOMPARE(rig.menus(), QStringLiteral("connect COMs"));
+        rig.main.Menu_sel_COM2->trigger();
+        rig.main.MainMenu_connect->trigger();
+        QCOMPARE(rig.port.opened, QStringList{"COM2"});
+        QCOMPARE(rig.menus(), QString());
+        rig.tick();
+        rig.answer("10 28");
+        rig.answer("10 20");
+        rig.answer("40");
+        QCOMPARE(rig.menus(), QStringLiteral("discon control"));
+        rig.answer("44 80 28 02 2d 01"); // version 3.01, with CAN
+        QCOMPARE(rig.main.MaskEdit_Version->text(), QStringLiteral("03.01"));
+        QVERIFY(rig.main.Label_CAN2_0B->isHidden());
+        QVERIFY(boxes.boxes.empty());
+    }
+
+    void warning_follows_the_version()
+    {
+        Rig rig;
+        rig.connect("2c 01"); // 3.00: bit 0 clear, no CAN
+        QCOMPARE(rig.main.MaskEdit_Version->text(), QStringLiteral("03.00"));
+        QVERIFY(!rig.main.Label_CAN2_0B->isHidden());
+    }
+
+    void lamp_and_frequency_follow_the_poll()
+    {
+        Rig rig;
+        rig.connect();
+        rig.port.clear_sent();
+        rig.tick(51 - (rig.ticks % 51) + 50); // well past the next poll
+        QVERIFY(rig.port.sent().join(' ').contains(QStringLiteral("44 80 1d 02 00")));
+        QVERIFY(!rig.main.Image_flash->isHidden());
+        rig.answer("44 80 1d 02 e8 03");
+        QVERIFY(rig.main.Image_flash->isHidden());
+        QCOMPARE(rig.main.MaskEdit_Freq_out->text(), QStringLiteral("01000"));
+        QCOMPARE(rig.settings.Freq, 1000u);
+    }
+
+    void reading_the_settings_fills_the_window()
+    {
+        Rig rig;
+        rig.connect();
+        rig.main.N6->trigger();
+        rig.tick();
+        QByteArray first("44 80 00 10 ");
+        first += "01 00 00 3f 06 00 00 00 00 00 00 00 00 09 00 00";
+        rig.answer(first.constData());
+        rig.answer("44 80 10 10 00 11 00 13 00 00 00 00 00 00 00 00 00 00 00 00");
+        rig.answer("44 80 20 08 00 00 00 00 00 00 00 00");
+        QCOMPARE(rig.settings.LED_Start, 0x3F06u);
+        QCOMPARE(rig.main.Edit_LED_Start->text(), QStringLiteral("00003F06"));
+        QCOMPARE(rig.main.MaskEdit_Time_out_interf->text(), QStringLiteral("05.0"));
+        QCOMPARE(rig.main.MaskEdit_RS485_adres->text(), QStringLiteral("017"));
+        QCOMPARE(rig.main.MaskEdit_Number_board->text(), QStringLiteral("019"));
+        QVERIFY(rig.main.CheckBox_RS485_set_param->isChecked());
+    }
+
+    void unanswered_request_disconnects_with_one_message()
+    {
+        Answered_boxes boxes;
+        Rig rig;
+        rig.connect();
+        rig.main.Main_menu_discon->trigger();
+        rig.tick(101);
+        QCOMPARE(rig.menus(), QStringLiteral("connect COMs"));
+        QVERIFY(rig.main.Image_flash->isHidden());
+        QCOMPARE(rig.port.closes, 1);
+        QTRY_COMPARE(boxes.boxes.size(), std::size_t{1});
+        QCOMPARE(boxes.boxes[0].text, QStringLiteral("Нет ответа от модуля UX40"));
+        QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка связи"));
+    }
+
+    void failed_opening_recovers_when_the_guard_fires()
+    {
+        Answered_boxes boxes;
+        Rig rig;
+        rig.port.fail_open = QStringLiteral("Specified device not found (COM1).");
+        rig.main.MainMenu_connect->trigger();
+        QCOMPARE(boxes.boxes.size(), std::size_t{1});
+        QCOMPARE(boxes.boxes[0].text, QStringLiteral("Specified device not found (COM1)."));
+        QCOMPARE(boxes.boxes[0].icon, BoxIcon::Stop);
+        QCOMPARE(rig.menus(), QString());
+        QVERIFY(rig.main.Timer_TimeOut->isActive());
+        rig.tick(300);
+        QVERIFY(rig.port.sent().isEmpty());
+        // the real guard timer, 2000 ms
+        QTRY_COMPARE_WITH_TIMEOUT(rig.menus(), QStringLiteral("connect COMs"), 10000);
+        QVERIFY(!rig.main.Timer_TimeOut->isActive());
+    }
+
+    void link_goes_on_behind_a_box_opened_by_the_tick()
+    {
+        // Real 10 ms ticks: the write is confirmed, and while the success
+        // message is open the frequency polls still go out.
+        Settings_struct settings;
+        ScriptedPort port;
+        TMain main(settings, &port);
+        main.MaskEdit_RS485_adres->setText(QStringLiteral("  1"));
+        main.MaskEdit_Number_board->setText(QStringLiteral("  1"));
+        auto wait_for = [&](const char *frame) {
+            const QString bytes = QString::fromLatin1(frame);
+            QTRY_VERIFY_WITH_TIMEOUT(port.sent().join(' ').contains(bytes), 10000);
+            port.clear_sent();
+        };
+        int polls_behind_box = 0;
+        bool box_seen = false;
+        set_box_handler([&](const BoxRequest &r) {
+            if (r.buttons == BoxButtons::YesNo)
+                return BoxAnswer::Yes;
+            box_seen = r.text == QStringLiteral("Параметры успешно переданы в модуль ЖР57");
+            for (int i = 0; i < 2; ++i) {
+                const QString poll = QStringLiteral("44 80 1d 02 00");
+                if (QTest::qWaitFor([&] { return port.sent().join(' ').contains(poll); }, 10000))
+                    ++polls_behind_box;
+                port.clear_sent();
+                port.arrive(hex("44 80 1d 02 10 27"));
+            }
+            return BoxAnswer::Ok;
+        });
+        main.MainMenu_connect->trigger();
+        wait_for("10 28 30");
+        port.arrive(hex("10 28"));
+        wait_for("10 20 30");
+        port.arrive(hex("10 20"));
+        wait_for("40 80 00");
+        port.arrive(hex("40"));
+        wait_for("44 80 28 02 00");
+        port.arrive(hex("44 80 28 02 2d 01"));
+        QTRY_VERIFY_WITH_TIMEOUT(menu_item_available(main.N7), 10000);
+        main.N7->trigger();
+        wait_for("42 80 00 28");
+        port.arrive(hex("42 80 00"));
+        QTRY_VERIFY_WITH_TIMEOUT(box_seen, 10000);
+        QCOMPARE(polls_behind_box, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(main.MaskEdit_Freq_out->text(), QStringLiteral("10000"), 10000);
+        set_box_handler({});
+    }
+};
+
+QTEST_MAIN(TestWindowLink)
+#include "test_window_link.moc"
