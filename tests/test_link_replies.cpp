@@ -1,6 +1,7 @@
 // Replies and the module commands: the handshake, what each reply leads to,
 // the chunked read, the write frame and the questions.
 #include "support/link_rig.h"
+#include "support/sample_record.h"
 
 #include <QTest>
 
@@ -20,38 +21,7 @@ QByteArray chunk_reply(int address, int count, int first)
     return reply;
 }
 
-// A record whose every field differs from 0, with its 40-byte image.
-Settings_struct varied_record()
-{
-    Settings_struct r;
-    r.RS485_set_param = 1;
-    r.LED_Start = 0x12345678;
-    r.LED_Wait = 0x9ABCDEF0;
-    r.LED_Err = 0x0F1E2D3C;
-    r.Time_out_interf = 13;
-    r.Time_start = 14;
-    r.Enable_out_error = 1;
-    r.LED_bright = 8;
-    r.RS485_adres = 17;
-    r.RS485_rate = 3;
-    r.Number_board = 19;
-    r.Enable_measur_freq = 1;
-    r.Front_activ = 1;
-    r.Time_measur = 22;
-    r.Time_out_stop = 23;
-    r.Format_out = 1;
-    r.LED_Stop = 0xA1B2C3D4;
-    r.Freq = 1234;
-    r.CAN_Enable = 1;
-    r.CAN_speed = 6;
-    r.CAN_Code_modul = 33;
-    r.CAN_Number_modul = 4660;
-    r.CAN_Data_code = 36;
-    r.CAN_byte_offset = 5;
-    r.CAN_Data_type = 2;
-    r.CAN_Data_format = 3;
-    return r;
-}
+// The 40-byte image of varied_record().
 const char *const varied_image = "01 12345678 9abcdef0 0f1e2d3c 0d 0e 01 08 11 03 13 01 01 16 17 01 a1b2c3d4"
                                  " 0000 01 06 21 3412 24 05 02 03";
 
