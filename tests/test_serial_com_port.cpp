@@ -1,0 +1,237 @@
+// The serial port over real pseudo-terminals: the test plays the adapter on
+// the master side, ZR57_COM1 names the slave.
+#include "link/serial/serial_com_port.h"
+#include "support/pseudo_terminal.h"
+
+#include <QFile>
+#include <QList>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr int patience_ms = 10000;
+
+QByteArray every_byte_value()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(static_cast<char>(b));
+    return bytes;
+}
+
+QString cant_open(const char *device, int code)
+{
+    return QStringLiteral("Can't open specified device %1 (Error %2, %3)")
+        .arg(QLatin1String(device))
+        .arg(code)
+        .arg(QString::fromLocal8Bit(std::strerror(code)));
+}
+
+QString open_error(SerialComPort &port, const char *device)
+{
+    try {
+        port.Open(QLatin1String(device));
+    } catch (const ComPortError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return QStringLiteral("opened");
+}
+
+qint64 thread_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The far end on a pseudo-terminal named COM1, and the port with a receive
+// handler that takes the announced bytes as the link does.
+struct Line {
+    PseudoTerminal pty;
+    SerialComPort port;
+    QList<int> counts;     // one entry per receive event
+    QByteArray bytes;      // what the handler read
+    bool exact_count = true; // every event found exactly `count` bytes waiting
+
+    Line()
+    {
+        qputenv("ZR57_COM1", pty.slave_path().toLocal8Bit());
+        port.OnRxChar = [this](std::int32_t count) {
+            counts << count;
+            std::uint8_t byte = 0;
+            for (int i = 0; i < count; ++i) {
+                if (!port.ReadChar(byte))
+                    exact_count = false;
+                bytes.append(static_cast<char>(byte));
+            }
+            if (port.ReadChar(byte))
+                exact_count = false;
+        };
+    }
+    void write(const QByteArray &data)
+    {
+        for (char c : data)
+            port.WriteChar(static_cast<std::uint8_t>(c));
+    }
+};
+
+} // namespace
+
+class TestSerialComPort : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    void cleanup()
+    {
+        qunsetenv("ZR57_COM1");
+        qunsetenv("ZR57_COM4");
+    }
+
+    void sends_every_byte_in_order()
+    {
+        Line line;
+        QVERIFY(line.pty.ok());
+        line.port.Open("COM1");
+        QVERIFY(line.port.IsOpen());
+        line.write(every_byte_value());
+        line.write(every_byte_value());
+        QTRY_COMPARE_WITH_TIMEOUT(line.pty.received(), every_byte_value() + every_byte_value(), patience_ms);
+    }
+
+    void receives_every_byte_with_its_count()
+    {
+        Line line;
+        QVERIFY(line.pty.ok());
+        line.port.Open("COM1");
+        line.pty.send(every_byte_value());
+        QTRY_COMPARE_WITH_TIMEOUT(line.bytes, every_byte_value(), patience_ms);
+        QVERIFY(line.exact_count);
+        for (int count : line.counts)
+            QVERIFY(count > 0);
+        std::uint8_t byte = 0;
+        QVERIFY(!line.port.ReadChar(byte));
+    }
+
+    void drops_input_from_before_the_opening()
+    {
+        Line line;
+        QVERIFY(line.pty.ok());
+        QVERIFY(line.pty.hold_slave());
+        line.pty.send("old");
+        QTRY_COMPARE_WITH_TIMEOUT(line.pty.slave_input(), 3, patience_ms);
+        line.port.Open("COM1");
+        std::uint8_t byte = 0;
+        QVERIFY(!line.port.ReadChar(byte));
+        line.pty.send("new");
+        QTRY_COMPARE_WITH_TIMEOUT(line.bytes, QByteArray("new"), patience_ms);
+    }
+
+    void no_event_after_close()
+    {
+        Line line;
+        QVERIFY(line.pty.ok());
+        line.port.Open("COM1");
+        line.pty.send("a");
+        QTRY_COMPARE_WITH_TIMEOUT(line.bytes, QByteArray("a"), patience_ms);
+        const QList<int> counts = line.counts;
+        line.pty.send("bc");
+        line.port.Close();
+        QVERIFY(!line.port.IsOpen());
+        QTest::qWait(500);
+        QCOMPARE(line.counts, counts);
+        std::uint8_t byte = 0;
+        QVERIFY(!line.port.ReadChar(byte));
+    }
+
+    void closed_port_sends_nothing()
+    {
+        Line line;
+        QVERIFY(line.pty.ok());
+        line.write("never opened");
+        line.port.Close();
+        line.port.Open("COM1");
+        line.port.Close();
+        line.write("closed");
+        line.port.Open("COM1");
+        line.write("open");
+        QTRY_COMPARE_WITH_TIMEOUT(line.pty.received(), QByteArray("open"), patience_ms);
+    }
+
+    void reopens_after_close()
+    {
+        Line line;
+        QVERIFY(line.pty.ok());
+        QByteArray so_far;
+        for (const char *round : {"first", "second", "third"}) {
+            line.port.Open("COM1");
+            line.write(round);
+            line.pty.send(round);
+            so_far += round;
+            QTRY_COMPARE_WITH_TIMEOUT(line.bytes, so_far, patience_ms);
+            QTRY_COMPARE_WITH_TIMEOUT(line.pty.received(), so_far, patience_ms);
+            line.port.Close();
+        }
+    }
+
+    void held_port_cannot_be_opened()
+    {
+        Line line;
+        QVERIFY(line.pty.ok());
+        line.port.Open("COM1");
+        SerialComPort second;
+        QCOMPARE(open_error(second, "COM1"), cant_open("COM1", EBUSY));
+        QVERIFY(!second.IsOpen());
+        line.pty.send("still mine");
+        QTRY_COMPARE_WITH_TIMEOUT(line.bytes, QByteArray("still mine"), patience_ms);
+        line.port.Close();
+        QCOMPARE(open_error(second, "COM1"), QStringLiteral("opened"));
+    }
+
+    void failed_opening_data()
+    {
+        QTest::addColumn<QString>("device"); // ZR57_COM4; "@" stands for a scratch folder
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no such device") << "@/ttyUSB9" << "Specified device not found (COM4).";
+        QTest::newRow("a folder") << "@" << cant_open("COM4", EISDIR);
+        QTest::newRow("a plain file") << "@/plain" << cant_open("COM4", ENOTTY);
+    }
+    void failed_opening()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, error);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        QFile plain(scratch.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        qputenv("ZR57_COM4", device.replace(QLatin1Char('@'), scratch.path()).toLocal8Bit());
+        SerialComPort port;
+        QCOMPARE(open_error(port, "COM4"), error);
+        QVERIFY(!port.IsOpen());
+    }
+
+    // The far end goes away while the port is open: the port closes once and
+    // quietly, and spends no time on the dead device afterwards.
+    void hang_up_closes_the_port()
+    {
+        Line line;
+        QVERIFY(line.pty.ok());
+        line.port.Open("COM1");
+        line.pty.hang_up();
+        QTRY_VERIFY_WITH_TIMEOUT(!line.port.IsOpen(), patience_ms);
+        const qint64 cpu_before = thread_cpu_ms();
+        QTest::qWait(1000);
+        QVERIFY2(thread_cpu_ms() - cpu_before < 500, "busy after the hang-up");
+        QVERIFY(line.counts.isEmpty());
+        line.write("to nobody");
+        line.port.Close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialComPort)
+#include "test_serial_com_port.moc"
