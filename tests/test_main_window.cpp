@@ -240,6 +240,18 @@ private slots:
         QCOMPARE(marks(), QStringLiteral("x..."));
     }
 
+    void com_items_name_their_device()
+    {
+        qputenv("ZR57_COM3", "/dev/pts/77");
+        emit main_->MainMenu_COM1_sel->aboutToShow();
+        QCOMPARE(main_->Menu_sel_COM3->toolTip(), QStringLiteral("/dev/pts/77"));
+        QCOMPARE(main_->Menu_sel_COM3->statusTip(), QStringLiteral("/dev/pts/77"));
+        qunsetenv("ZR57_COM3");
+        emit main_->MainMenu_COM1_sel->aboutToShow();
+        QVERIFY(main_->Menu_sel_COM3->toolTip().endsWith(QLatin1String("2"))); // ttyUSB2, ttyACM2 or ttyS2
+        QVERIFY(main_->MainMenu_COM1_sel->toolTipsVisible());
+    }
+
     void item_in_disabled_menu_does_not_run()
     {
         QMenuBar bar;

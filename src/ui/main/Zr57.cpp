@@ -419,6 +419,9 @@ void TMain::buildMenu()
     for (QAction *com : {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4})
         com->setCheckable(true);
     Menu_sel_COM1->setChecked(true);
+    MainMenu_COM1_sel->setToolTipsVisible(true);
+    show_com_devices();
+    connect(MainMenu_COM1_sel, &QMenu::aboutToShow, this, &TMain::show_com_devices);
 
     N14 = submenu(MainMenu1, "N14", QStringLiteral("Помощь"));
     N15 = item(N14, "N15", QStringLiteral("Инструкция по работе"), QKeySequence(Qt::Key_F1));

@@ -198,6 +198,7 @@ public:
     void MainMenu_connectClick();
     void Main_menu_disconClick();
     void Menu_sel_COMClick(int n); // "COM 1" .. "COM 4"
+    void show_com_devices();       // names each COM item's device in its tips
 
     // "Настроить" buttons
     void Button_Set_LED_StartClick();

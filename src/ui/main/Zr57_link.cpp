@@ -3,6 +3,7 @@
 // switches the menus, shows what the module reports and asks questions here.
 #include "ui/main/Zr57.h"
 
+#include "link/serial/com_device.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
 
@@ -54,6 +55,18 @@ bool TMain::Menu_sel_COM_checked(int n) const
 {
     const QAction *const coms[] = {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4};
     return n >= 1 && n <= 4 && coms[n - 1]->isChecked();
+}
+
+// Which device each COM item opens depends on what is plugged in (and on
+// ZR57_COM1..4), so the tips are renewed whenever the submenu opens.
+void TMain::show_com_devices()
+{
+    QAction *const coms[] = {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4};
+    for (int n = 1; n <= 4; ++n) {
+        const QString device = com_device(QStringLiteral("COM%1").arg(n));
+        coms[n - 1]->setToolTip(device);
+        coms[n - 1]->setStatusTip(device);
+    }
 }
 
 // The link reports from within the tick. A box opened there would stop the
