@@ -2,8 +2,8 @@
 // 10 ms tick, against the ux40-sim program on a pseudo-terminal, started
 // afresh for every case. Boxes are answered in code; every wait has a limit
 // of seconds. When a case fails, the simulator's frame log is printed.
-#include "settings/settings_file.h"
 #include "link/serial/serial_com_port.h"
+#include "settings/settings_file.h"
 #include "support/answered_boxes.h"
 #include "support/sample_record.h"
 #include "support/ux40_simulator.h"
@@ -247,6 +247,7 @@ private slots:
         const QString first = bench.main.MaskEdit_Freq_out->text();
         QVERIFY2(first.toInt() > 0, qPrintable(first));
         QTRY_VERIFY_WITH_TIMEOUT(lamp.out >= 3, patience_ms);
+        QVERIFY(lamp.lit >= 3);
         QTRY_VERIFY_WITH_TIMEOUT(bench.main.MaskEdit_Freq_out->text() != first, patience_ms);
         QVERIFY(bench.main.MaskEdit_Freq_out->text().toInt() > 0);
         QVERIFY(bench.texts().isEmpty());
@@ -362,6 +363,9 @@ private slots:
         QFETCH(int, sim_exit);
         Bench bench;
         QVERIFY(bench.start(options));
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 cpu_before = cpu_ms();
         bench.main.MainMenu_connect->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(bench.texts(), QStringList{text}, patience_ms);
         QCOMPARE(bench.boxes.boxes[0].caption, QStringLiteral("Ошибка связи"));
@@ -369,13 +373,12 @@ private slots:
         QVERIFY(!bench.port().IsOpen());
         QVERIFY(bench.main.Image_flash->isHidden());
 
-        QElapsedTimer wall;
-        wall.start();
-        const qint64 cpu_before = cpu_ms();
-        QTest::qWait(1200); // longer than a reply time-out
-        const qint64 cpu = cpu_ms() - cpu_before;
-        QVERIFY2(cpu * 2 < wall.elapsed(), qPrintable(QStringLiteral("busy: %1 ms of CPU in %2 ms").arg(cpu).arg(wall.elapsed())));
+        QTest::qWait(1200); // longer than a reply time-out: no second message
         QCOMPARE(bench.texts(), QStringList{text});
+        // From the fault on, nothing spins, on the dead line or after it.
+        const qint64 cpu = cpu_ms() - cpu_before;
+        QVERIFY2(cpu * 5 < wall.elapsed(),
+                 qPrintable(QStringLiteral("busy: %1 ms of CPU in %2 ms").arg(cpu).arg(wall.elapsed())));
         if (sim_exit >= 0) {
             QVERIFY(bench.sim.ended_within(patience_ms));
             QCOMPARE(bench.sim.exit_code(), sim_exit);
