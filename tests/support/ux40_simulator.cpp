@@ -1,0 +1,60 @@
+#include "support/ux40_simulator.h"
+
+#include <QDeadlineTimer>
+
+namespace {
+
+constexpr int patience_ms = 10'000;
+
+// "00: 01 7f 7f ..." lines, 16 bytes each, as bytes.
+QByteArray parse_dump(const QByteArray &text)
+{
+    QByteArray memory;
+    for (const QByteArray &line : text.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        memory += QByteArray::fromHex(line.mid(colon + 1));
+    }
+    return memory;
+}
+
+} // namespace
+
+QString Ux40Simulator::start(const QStringList &options)
+{
+    stop();
+    process_.setProgram(program_);
+    process_.setArguments(QStringList{QStringLiteral("--log")} + options);
+    process_.start();
+    if (!process_.waitForStarted(patience_ms))
+        return {};
+    const QDeadlineTimer deadline(patience_ms);
+    while (!process_.canReadLine() && process_.state() == QProcess::Running && !deadline.hasExpired())
+        process_.waitForReadyRead(int(deadline.remainingTime()));
+    return QString::fromLocal8Bit(process_.readLine()).trimmed();
+}
+
+QByteArray Ux40Simulator::stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return {};
+    process_.terminate();
+    if (!process_.waitForFinished(patience_ms)) {
+        process_.kill();
+        process_.waitForFinished(patience_ms);
+    }
+    log();
+    return parse_dump(process_.readAllStandardOutput());
+}
+
+bool Ux40Simulator::ended_within(int ms)
+{
+    return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
+}
+
+QString Ux40Simulator::log()
+{
+    log_ += process_.readAllStandardError();
+    return QString::fromLocal8Bit(log_);
+}
