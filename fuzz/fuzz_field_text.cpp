@@ -24,7 +24,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
+#include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale, strtod_l (POSIX)
 #include <string>
 
 namespace {
