@@ -9,6 +9,9 @@ ZR57_PACKAGES=(
   qt6-base-dev qt6-serialport-dev qt6-translations-l10n
   fonts-liberation2 locales
 )
+# What the quality gates need on top: scripts/fuzz.sh and scripts/analyze.sh.
+ZR57_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+ZR57_ANALYSIS_PACKAGES=(clang-tidy cppcheck)
 
 zr57_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

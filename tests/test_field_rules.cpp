@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
+#include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale, strtod_l (POSIX)
 #include <map>
 #include <optional>
 #include <random>
@@ -127,6 +127,18 @@ private slots:
                                  "123456789012345678901234567890e290", "0.0000000001e-320", "nan(abc)",
                                  "-infinity", "0x.8", "0x1.8p1", "1e+", "1e+5x"})
             QVERIFY2(same_number(::parse_number(text), c.strtod(text)), text);
+    }
+
+    // Texts far longer than any field: a leading digit millions of places
+    // from the point, against an exponent of millions, still weighs right.
+    void parse_number_matches_strtod_on_long_texts()
+    {
+        const C_locale c;
+        const std::string zeros(20'000'000, '0');
+        for (const std::string &text : {"0." + zeros + "1e20000400",   // 1e399: too large
+                                        "1" + zeros + "e-20000400",     // 1e-399: too small
+                                        "0x0." + zeros + "1p80001100"}) // 2^1096: too large
+            QVERIFY2(same_number(::parse_number(text), c.strtod(text)), text.substr(text.size() - 12).c_str());
     }
 
     void read_field_data()

@@ -166,7 +166,7 @@ private slots:
         QByteArray reply;
         for (int i = 1; i <= 150; ++i)
             reply.append(char(i));
-        for (int part = 0; part < 3; ++part) {
+        for (qsizetype part = 0; part < 3; ++part) {
             rig.port.arrive(reply.mid(part * 50, 50));
             rig.tick();
         }

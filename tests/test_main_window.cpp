@@ -287,7 +287,7 @@ private slots:
         // Walk the focus chain as Tab does; an editable list takes the focus
         // through its text part.
         QStringList order;
-        QWidget *w = find<QWidget>("CheckBox_Enable_measur_freq");
+        auto *w = find<QWidget>("CheckBox_Enable_measur_freq");
         do {
             QWidget *owner = qobject_cast<ComboBox *>(w->parentWidget()) ? w->parentWidget() : w;
             if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(main_) && !w->focusProxy()

@@ -16,7 +16,7 @@
 namespace {
 
 // Runs `answer` on the first program box that appears.
-void when_box_shows(std::function<void(QMessageBox *)> answer)
+void when_box_shows(const std::function<void(QMessageBox *)> &answer)
 {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {

@@ -86,7 +86,7 @@ private slots:
         crc.crc8_compute(reinterpret_cast<const std::uint8_t *>(check), 9);
         QCOMPARE(crc.crc8_acc, std::uint8_t(0xA1));
         for (unsigned i = 0; i < 256; ++i) {
-            const std::uint8_t byte = std::uint8_t(i);
+            const auto byte = std::uint8_t(i);
             QCOMPARE(crc8_table[i], crc_by_bits(&byte, 1));
         }
         crc.crc8_acc = 0x5A; // a length of 0 changes nothing

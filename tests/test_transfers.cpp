@@ -39,7 +39,7 @@ const std::map<QString, std::uint32_t Settings_struct::*> word_fields = {
 
 void set_field(Settings_struct &s, const QString &field, quint32 v)
 {
-    if (byte_fields.count(field))
+    if (byte_fields.contains(field))
         s.*byte_fields.at(field) = std::uint8_t(v);
     else
         s.*word_fields.at(field) = v;
@@ -47,7 +47,7 @@ void set_field(Settings_struct &s, const QString &field, quint32 v)
 
 quint32 get_field(const Settings_struct &s, const QString &field)
 {
-    return byte_fields.count(field) ? quint32(s.*byte_fields.at(field)) : s.*word_fields.at(field);
+    return byte_fields.contains(field) ? quint32(s.*byte_fields.at(field)) : s.*word_fields.at(field);
 }
 
 // Every field different from sample_record().

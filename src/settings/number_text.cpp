@@ -1,6 +1,7 @@
 #include "settings/number_text.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -24,10 +25,13 @@ bool is_digit(char c, int base)
 // A number that std::from_chars finds out of range is either too large for a
 // double or too small for one (strtod gives infinity or 0 then). Tells which,
 // from the position of the first significant digit and the exponent;
-// `number` is the matched text without sign and without a "0x" prefix.
+// `number` is the matched text without sign and without a "0x" prefix. The
+// exponent is read up to a bound beyond four times the length of any text
+// in memory, so that even a leading digit millions of places from the point
+// is weighed against it correctly.
 bool too_large(std::string_view number, int base)
 {
-    long magnitude = 0; // position of the leading digit, in digits
+    std::int64_t magnitude = 0; // position of the leading digit, in digits
     bool point = false;
     bool significant = false;
     std::size_t i = 0;
@@ -48,19 +52,19 @@ bool too_large(std::string_view number, int base)
     }
     if (!significant)
         return false;
-    long exponent = 0;
+    std::int64_t exponent = 0;
     if (i < number.size()) { // "e" or "p", then an optional sign and digits
         ++i;
         bool negative = false;
         if (i < number.size() && (number[i] == '+' || number[i] == '-'))
             negative = number[i++] == '-';
         for (; i < number.size() && is_digit(number[i], 10); ++i)
-            if (exponent < 1'000'000)
+            if (exponent < 100'000'000'000'000'000)
                 exponent = exponent * 10 + (number[i] - '0');
         if (negative)
             exponent = -exponent;
     }
-    const long digit_bits = base == 16 ? 4 : 1; // a hexadecimal exponent counts bits
+    const std::int64_t digit_bits = base == 16 ? 4 : 1; // a hexadecimal exponent counts bits
     return magnitude * digit_bits + exponent > 0;
 }
 

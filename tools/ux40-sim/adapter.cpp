@@ -93,7 +93,7 @@ Bytes Adapter::answer(const Bytes &frame)
     }
 }
 
-Bytes Adapter::answer_mode(const Bytes &frame)
+Bytes Adapter::answer_mode(const Bytes &frame) const
 {
     const std::uint8_t m = frame[1];
     if (faults_.mode_unsupported.strikes(mode_requests_) || (m != mode::first && m != mode::second))
@@ -101,7 +101,7 @@ Bytes Adapter::answer_mode(const Bytes &frame)
     return {request::mode, m, 0x00};
 }
 
-Bytes Adapter::answer_find_module()
+Bytes Adapter::answer_find_module() const
 {
     if (faults_.module_not_found.strikes(find_requests_))
         return {error_reply::module_not_found};

@@ -29,7 +29,7 @@ struct Reply {
 
 class Adapter {
 public:
-    Adapter(Module &module, Faults faults = {});
+    explicit Adapter(Module &module, Faults faults = {});
 
     // Answers one complete request frame (as cut by FrameAssembler); a frame
     // of an unknown kind or too short for its kind gets no reply. Every
@@ -44,8 +44,8 @@ public:
 private:
     // The reply without the faults that only shape its delivery.
     Bytes answer(const Bytes &frame);
-    Bytes answer_mode(const Bytes &frame);
-    Bytes answer_find_module();
+    Bytes answer_mode(const Bytes &frame) const;
+    Bytes answer_find_module() const;
     Bytes answer_read(const Bytes &frame);
     Bytes answer_write(const Bytes &frame);
 

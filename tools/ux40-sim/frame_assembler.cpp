@@ -2,6 +2,8 @@
 
 #include "ux40-sim/protocol.h"
 
+#include <algorithm>
+
 namespace ux40 {
 
 namespace {
@@ -44,10 +46,9 @@ long FrameAssembler::frame_length() const
     default:
         return -1;
     }
-    for (const Fixed &f : fixed) {
-        if (f.pos < have && buf_[f.pos] != f.value)
-            return -1;
-    }
+    const auto mismatch = [&](const Fixed &f) { return f.pos < have && buf_[f.pos] != f.value; };
+    if (std::any_of(fixed.begin(), fixed.end(), mismatch))
+        return -1;
     return have >= length ? static_cast<long>(length) : 0;
 }
 

@@ -14,7 +14,7 @@ std::optional<Bytes> Module::read(std::uint8_t address, std::uint8_t count) cons
 {
     if (std::size_t{address} + count > memory_size)
         return std::nullopt;
-    const auto begin = memory_.begin() + address;
+    const std::uint8_t *const begin = memory_.data() + address;
     return Bytes(begin, begin + count);
 }
 

@@ -108,15 +108,17 @@ public:
     {
         rows_->setSpacing(5);
     }
+    GroupRows(const GroupRows &) = delete;
+    GroupRows &operator=(const GroupRows &) = delete;
     void row(QLabel *label, QWidget *control, QWidget *last = nullptr)
     {
-        auto *line = new QHBoxLayout;
-        line->setSpacing(8);
-        line->addWidget(label, 1);
-        line->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
+        auto *columns = new QHBoxLayout;
+        columns->setSpacing(8);
+        columns->addWidget(label, 1);
+        columns->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
         if (last)
-            line->addWidget(last, 0, Qt::AlignRight | Qt::AlignVCenter);
-        rows_->addLayout(line);
+            columns->addWidget(last, 0, Qt::AlignRight | Qt::AlignVCenter);
+        rows_->addLayout(columns);
     }
     void line(QFrame *separator)
     {

@@ -88,7 +88,7 @@ int TMain::Data_form_in_struct()
     // A numeric field: its text as shown, through the field's rule, into the
     // record field (a byte field keeps the low 8 bits). An invalid value gets
     // the focus and the message, and the reading stops there.
-    auto numeric = [this](MaskEdit *edit, const Field_rule &rule, const char *message, auto &field) {
+    auto numeric = [](MaskEdit *edit, const Field_rule &rule, const char *message, auto &field) {
         const QString shown = edit->text().left(edit->maxLength());
         const std::optional<std::uint32_t> value = read_field(rule, shown.toStdString());
         if (!value) {

@@ -5,20 +5,17 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
+
 bool menu_item_available(const QAction *item)
 {
     if (!item->isEnabled())
         return false;
     const QObjectList holders = item->associatedObjects();
-    for (QObject *holder : holders) {
-        if (auto *menu = qobject_cast<QMenu *>(holder)) {
-            if (menu->menuAction() == item)
-                continue;
-            if (!menu_item_available(menu->menuAction()))
-                return false;
-        }
-    }
-    return true;
+    return std::all_of(holders.begin(), holders.end(), [item](QObject *holder) {
+        const auto *menu = qobject_cast<QMenu *>(holder);
+        return menu == nullptr || menu->menuAction() == item || menu_item_available(menu->menuAction());
+    });
 }
 
 void bind_menu_item(QAction *item, QObject *context, std::function<void()> handler)
