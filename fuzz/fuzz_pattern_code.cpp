@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_reading(std::u32string_view(characters));
 
     std::u32string units(size / sizeof(char32_t), U'\0');
-    std::memcpy(units.data(), data, units.size() * sizeof(char32_t));
+    if (!units.empty())
+        std::memcpy(units.data(), data, units.size() * sizeof(char32_t));
     check_reading(std::u32string_view(units));
 
     // The editor shows a code in its field and reads the field back.

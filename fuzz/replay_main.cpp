@@ -23,7 +23,10 @@ int run_file(const std::filesystem::path &path)
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());
     std::fflush(stdout);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    // Like libFuzzer, never a null pointer, not even for an empty input.
+    static const char none = 0;
+    const char *data = bytes.empty() ? &none : bytes.data();
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(data), bytes.size());
     return 0;
 }
 
