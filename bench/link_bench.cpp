@@ -206,6 +206,9 @@ public:
         return ms_between(start, *shown);
     }
 
+    // Throws if the tool has shown a message it should not have.
+    void check_messages() { check_boxes(); }
+
     void disconnect()
     {
         main_.Main_menu_discon->trigger();
@@ -326,7 +329,7 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
             figures.poll_mean_period = ms_between(watch.polls.front(), watch.polls.back())
                                        / static_cast<double>(watch.polls.size() - 1);
         tick_lateness(watch.ticks, start, figures);
-        drive.pump_until([] { return true; }, 0, "nothing");
+        drive.check_messages();
     }
 
     drive.disconnect();

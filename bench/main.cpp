@@ -216,7 +216,8 @@ void report_link(const LinkFigures &f, const std::optional<IdleBaseline> &baseli
                     s.count, c.exchanges.size(), s.median, s.p10, s.p90, s.min, s.max, floor, s.median / floor,
                     floor40, s.median / floor40, model, s.median / model);
         verdict(std::string(c.name) + ": median within 1.1 x floor",
-                format("%.2f x", s.median / floor) + format(" (%.2f x floor40)", s.median / floor40),
+                format("%.2f x floor", s.median / floor) + format(" (%.2f x floor40", s.median / floor40)
+                    + format(", %.2f x model)", s.median / model),
                 s.median <= 1.1 * floor);
     }
 
