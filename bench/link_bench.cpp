@@ -1,6 +1,7 @@
 #include "link_bench.h"
 
 #include "bench_clock.h"
+#include "machine_load.h"
 #include "process.h"
 
 #include "ui/main/Zr57.h"
@@ -284,6 +285,7 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
     figures.until_painted = drive.exposed();
     figures.paced_line = options.paced_line;
 
+    const MachineLoad exchanges_load;
     for (int i = 0; i < options.repeats; ++i) {
         drive.random_pause(20);
         figures.connect.push_back(drive.until_version_shown(main.MainMenu_connect, "the connection"));
@@ -298,6 +300,7 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
         if (i + 1 < options.repeats)
             drive.disconnect();
     }
+    figures.exchanges_machine_busy = exchanges_load.busy_cores();
     if (options.repeats <= 0) {
         drive.random_pause(20);
         drive.until_version_shown(main.MainMenu_connect, "the connection");
@@ -309,6 +312,7 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
         watch.polls.clear();
         watch.ticks.clear();
         watch.ticks.reserve(static_cast<std::size_t>(options.poll_seconds * 100) + 1000);
+        const MachineLoad idle_load;
         const rusage before = self_usage();
         const Moment start = BenchClock::now();
         main.Timer1->start();
@@ -320,6 +324,7 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
         watch.record_ticks = false;
         const Moment end = BenchClock::now();
         const rusage after = self_usage();
+        figures.idle_machine_busy = idle_load.busy_cores();
 
         figures.idle_seconds = ms_between(start, end) / 1000;
         figures.idle_cpu_seconds = cpu_seconds(after) - cpu_seconds(before);

@@ -19,6 +19,7 @@ struct LinkBenchOptions {
 
 struct LinkFigures {
     // Milliseconds from the menu action to what the user waits for.
+    double exchanges_machine_busy = 0; // busy cores of the whole machine meanwhile
     std::vector<double> connect; // the version is shown
     std::vector<double> read;    // the window shows the settings
     std::vector<double> write;   // the success message
@@ -34,6 +35,7 @@ struct LinkFigures {
     int tick_regrids = 0;              // ticks later than a whole interval: the timer set a new grid
     double idle_seconds = 0;           // wall time
     double idle_cpu_seconds = 0;       // CPU time of this process (all its threads)
+    double idle_machine_busy = 0;      // busy cores of the whole machine meanwhile
 
     double sim_cpu_seconds = 0;        // the simulator's, for comparison; not the tool's
     double line_cpu_seconds = 0;       // the paced line's, likewise

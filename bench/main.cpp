@@ -199,6 +199,8 @@ void report_link(const LinkFigures &f, const std::optional<IdleBaseline> &baseli
                 f.paced_line ? "the paced line (requests at 19200 bit/s)"
                              : "the simulator's pseudo-terminal (requests arrive at once)",
                 f.until_painted ? "the version field is painted (connect, read)" : "the new version text (connect, read)");
+    std::printf("the whole machine meanwhile: %.2f busy cores (every process, these included)\n",
+                f.exchanges_machine_busy);
     std::printf("floor: 0.521 ms a byte (request and reply of every exchange) + %g ms silence a reply;"
                 " floor40: with %g ms;\nmodel: what the 10 ms tick allows on average: 5 ms to the first tick, then for each"
                 " exchange its reply's end rounded up to a tick, plus 30 ms\n",
@@ -223,7 +225,9 @@ void report_link(const LinkFigures &f, const std::optional<IdleBaseline> &baseli
 
     if (!f.poll_periods.empty()) {
         const Summary p = summarize(f.poll_periods);
-        std::printf("\nConnected and idle for %.1f s\n", f.idle_seconds);
+        std::printf("\nConnected and idle for %.1f s; the whole machine meanwhile: %.2f busy cores"
+                    " (every process, the tool, ux40-sim and the paced line included)\n",
+                    f.idle_seconds, f.idle_machine_busy);
         std::printf("poll period, ms (%zu periods): median %.2f  p10 %.2f  p90 %.2f  min %.2f  max %.2f  mean %.3f\n",
                     p.count, p.median, p.p10, p.p90, p.min, p.max, f.poll_mean_period);
         const bool in_band = std::fabs(p.median - 510) <= 5.1 && std::fabs(f.poll_mean_period - 510) <= 5.1;
@@ -278,18 +282,24 @@ void report_probe(const std::vector<ProbeRun> &runs)
         if (s.count > 0)
             std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", label, s.median, s.p10, s.p90, s.min, s.max);
     }
-    std::vector<double> rss;
-    for (const ProbeRun &r : runs)
+    std::vector<double> rss, busy;
+    for (const ProbeRun &r : runs) {
         rss.push_back(static_cast<double>(r.max_rss_kb) / 1024.0);
+        busy.push_back(r.machine_busy);
+    }
     const Summary m = summarize(rss);
     std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "peak memory, MiB", m.median, m.p10, m.p90, m.min, m.max);
+    const Summary b = summarize(busy);
+    std::printf("%-32s %8.2f %8.2f %8.2f %8.2f %8.2f\n", "machine busy meanwhile, cores", b.median, b.p10, b.p90,
+                b.min, b.max);
 }
 
 void report_program(const std::vector<ProgramRun> &runs, int hold_ms)
 {
-    std::vector<double> mapped, painted, rss;
+    std::vector<double> mapped, painted, rss, busy;
     int clean = 0;
     for (const ProgramRun &r : runs) {
+        busy.push_back(r.machine_busy);
         mapped.push_back(r.mapped);
         painted.push_back(r.painted);
         rss.push_back(static_cast<double>(r.max_rss_kb) / 1024.0);
@@ -306,6 +316,9 @@ void report_program(const std::vector<ProgramRun> &runs, int hold_ms)
     std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "first frame on the screen", b.median, b.p10, b.p90,
                 b.min, b.max);
     std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "peak memory, MiB", m.median, m.p10, m.p90, m.min, m.max);
+    const Summary c = summarize(busy);
+    std::printf("%-32s %8.2f %8.2f %8.2f %8.2f %8.2f\n", "machine busy meanwhile, cores", c.median, c.p10, c.p90,
+                c.min, c.max);
     verdict("start to first paint under 150 ms (real zr57, median)", format("%.1f ms", b.median), b.median < 150);
     verdict("peak memory under 45 MiB (real zr57, max)", format("%.1f MiB", m.max), m.max < 45);
 }

@@ -2,6 +2,7 @@
 
 #include "app_setup.h"
 #include "bench_clock.h"
+#include "machine_load.h"
 #include "process.h"
 #ifdef ZR57_BENCH_XCB
 #include "x_screen.h"
@@ -106,9 +107,11 @@ std::vector<ProbeRun> run_startup_probes(const std::string &self, int runs)
 {
     std::vector<ProbeRun> out;
     for (int i = 0; i < runs; ++i) {
+        const MachineLoad load;
         const Moment start = BenchClock::now();
         const Child child = spawn_child({self, "--startup-probe"}, kOnTheDisplay, true);
         const std::optional<std::string> line = read_line(child.out, 15000);
+        const double busy = load.busy_cores();
         ::close(child.out);
         const std::optional<ChildEnd> end = wait_child(child.pid, 5000);
         const ChildEnd ended = end ? *end : stop_child(child.pid, SIGKILL, 1000);
@@ -118,6 +121,7 @@ std::vector<ProbeRun> run_startup_probes(const std::string &self, int runs)
         if (word != "probe")
             throw std::runtime_error("the start-up probe did not paint its window");
         ProbeRun run;
+        run.machine_busy = busy;
         while (in >> word) {
             const auto eq = word.find('=');
             if (eq == std::string::npos)
@@ -146,9 +150,11 @@ std::vector<ProgramRun> run_program_starts(const std::string &program, int runs,
     std::vector<ProgramRun> out;
     for (int i = 0; i < runs; ++i) {
         screen.take_snapshot();
+        const MachineLoad load;
         const Moment start = BenchClock::now();
         const Child child = spawn_child({program}, kOnTheDisplay, false);
         const XScreen::Seen seen = screen.watch_for_window(child.pid, 15000);
+        const double busy = load.busy_cores();
         if (!seen.mapped || !seen.painted) {
             stop_child(child.pid, SIGKILL, 1000);
             throw std::runtime_error("the program's window did not appear on the display");
@@ -164,6 +170,7 @@ std::vector<ProgramRun> run_program_starts(const std::string &program, int runs,
         run.painted = ms_between(start, *seen.painted);
         run.max_rss_kb = end->usage.ru_maxrss;
         run.closed_cleanly = clean;
+        run.machine_busy = busy;
         out.push_back(run);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }

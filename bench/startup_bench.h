@@ -23,6 +23,7 @@
 // event loop back after that paint: the first frame drawn and flushed.
 struct ProbeRun {
     std::vector<std::pair<std::string, double>> moments;
+    double machine_busy = 0; // busy cores of the whole machine while it ran
     long max_rss_kb = 0;
 };
 
@@ -31,6 +32,7 @@ struct ProgramRun {
     double painted = 0; // its pixels on the display have changed
     long max_rss_kb = 0;
     bool closed_cleanly = false; // ended by the close message, exit code 0
+    double machine_busy = 0;     // busy cores of the whole machine from start to first frame
 };
 
 // The probe's own main(): call it when the benchmark is started with
