@@ -35,13 +35,16 @@ bool make_raw(int fd)
     return ::tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
+// Writes bytes on; if nobody drains the other side for 100 ms, the rest is
+// lost, as on a line with nobody listening.
 void write_all(int fd, const std::uint8_t *data, std::size_t size)
 {
+    int waits = 0;
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno == EAGAIN) {
+        if (n < 0 && errno == EAGAIN && waits++ < 10) {
             pollfd pfd{fd, POLLOUT, 0};
             ::poll(&pfd, 1, 10);
             continue;
