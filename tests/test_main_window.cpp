@@ -307,16 +307,28 @@ private slots:
         QCOMPARE(main_->Timer_TimeOut->interval(), 2000);
 
         const QStringList filters = {"Файлы настройки ЖР57 (*.z57)", "Все файлы (*.*)"};
-        for (QFileDialog *d : {main_->OpenDialog1, main_->SaveDialog1}) {
+        for (QFileDialog *d : {main_->OpenDialog1(), main_->SaveDialog1()}) {
             QCOMPARE(d->nameFilters(), filters);
             QCOMPARE(d->selectedNameFilter(), filters.first());
             QCOMPARE(d->directory().absolutePath(), QDir(QStringLiteral(".")).absolutePath());
             QVERIFY(d->testOption(QFileDialog::DontConfirmOverwrite));
             QCOMPARE(d->fileMode(), QFileDialog::AnyFile);
         }
-        QCOMPARE(main_->OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(main_->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
-        QCOMPARE(main_->SaveDialog1->windowTitle(), QStringLiteral("Сохранить параметры настройки модуля ЖР57 в файле"));
+        QCOMPARE(main_->OpenDialog1()->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(main_->SaveDialog1()->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(main_->SaveDialog1()->windowTitle(), QStringLiteral("Сохранить параметры настройки модуля ЖР57 в файле"));
+        QCOMPARE(main_->OpenDialog1(), main_->OpenDialog1());
+        QCOMPARE(main_->SaveDialog1(), main_->SaveDialog1());
+    }
+
+    // A new window has no file dialog yet; each is made when first asked for.
+    void file_dialogs_are_made_when_needed()
+    {
+        QVERIFY(main_->findChildren<QFileDialog *>().isEmpty());
+        QFileDialog *open = main_->OpenDialog1();
+        QCOMPARE(main_->findChildren<QFileDialog *>(), QList<QFileDialog *>{open});
+        QCOMPARE(open->parent(), main_);
+        QCOMPARE(open->objectName(), QStringLiteral("OpenDialog1"));
     }
 };
 

@@ -76,6 +76,17 @@ QCheckBox *checkBox(const char *name)
     return named(new QCheckBox, name);
 }
 
+QFileDialog *settings_file_dialog(QWidget *owner, const char *name, QFileDialog::AcceptMode mode)
+{
+    auto *d = named(new QFileDialog(owner), name);
+    d->setAcceptMode(mode);
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setNameFilter(kSettingsFilter);
+    d->setDirectory(QStringLiteral("."));
+    d->setOption(QFileDialog::DontConfirmOverwrite, true);
+    return d;
+}
+
 QPushButton *setupButton(const char *name)
 {
     return named(new QPushButton(QStringLiteral("Настроить")), name);
@@ -463,19 +474,22 @@ void TMain::buildComponents()
     Timer_TimeOut = named(new QTimer(this), "Timer_TimeOut");
     Timer_TimeOut->setInterval(2000);
     connect(Timer_TimeOut, &QTimer::timeout, this, [this] { run_guarded([this] { Timer_TimeOutTimer(); }); });
+}
 
-    auto dialog = [this](const char *name, QFileDialog::AcceptMode mode) {
-        auto *d = named(new QFileDialog(this), name);
-        d->setAcceptMode(mode);
-        d->setFileMode(QFileDialog::AnyFile);
-        d->setNameFilter(kSettingsFilter);
-        d->setDirectory(QStringLiteral("."));
-        d->setOption(QFileDialog::DontConfirmOverwrite, true);
-        return d;
-    };
-    OpenDialog1 = dialog("OpenDialog1", QFileDialog::AcceptOpen);
-    SaveDialog1 = dialog("SaveDialog1", QFileDialog::AcceptSave);
-    SaveDialog1->setWindowTitle(QStringLiteral("Сохранить параметры настройки модуля ЖР57 в файле"));
+QFileDialog *TMain::OpenDialog1()
+{
+    if (!openDialog_)
+        openDialog_ = settings_file_dialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
+    return openDialog_;
+}
+
+QFileDialog *TMain::SaveDialog1()
+{
+    if (!saveDialog_) {
+        saveDialog_ = settings_file_dialog(this, "SaveDialog1", QFileDialog::AcceptSave);
+        saveDialog_->setWindowTitle(QStringLiteral("Сохранить параметры настройки модуля ЖР57 в файле"));
+    }
+    return saveDialog_;
 }
 
 void TMain::setFocusOrder()

@@ -184,8 +184,12 @@ public:
     // Non-visual components
     QTimer *Timer1;
     QTimer *Timer_TimeOut;
-    QFileDialog *OpenDialog1;
-    QFileDialog *SaveDialog1;
+    // The file dialogs of "Открыть" and "Сохранить", made the first time
+    // they are asked for: a file dialog builds its whole widget tree and
+    // starts reading its folder, which would be most of the window's
+    // start-up, for dialogs that many sessions never open.
+    QFileDialog *OpenDialog1();
+    QFileDialog *SaveDialog1();
 
     // Menu handlers
     void N2Click();
@@ -225,4 +229,6 @@ private:
     void layOut();
 
     bool outerSizeFitted_ = false;
+    QFileDialog *openDialog_ = nullptr;
+    QFileDialog *saveDialog_ = nullptr;
 };

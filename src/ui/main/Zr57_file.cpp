@@ -10,7 +10,7 @@
 // failure both stay as they are.
 void TMain::N2Click()
 {
-    const QString name = run_file_dialog(*OpenDialog1);
+    const QString name = run_file_dialog(*OpenDialog1());
     if (name.isEmpty())
         return;
     switch (read_settings_file(name, Settings)) {
@@ -34,7 +34,7 @@ void TMain::N3Click()
 {
     if (!Data_form_in_struct())
         return;
-    const QString name = run_file_dialog(*SaveDialog1);
+    const QString name = run_file_dialog(*SaveDialog1());
     if (name.isEmpty())
         return;
     if (!write_settings_file(settings_file_name(name), Settings))

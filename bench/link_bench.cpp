@@ -1,0 +1,346 @@
+#include "link_bench.h"
+
+#include "bench_clock.h"
+#include "machine_load.h"
+#include "process.h"
+
+#include "ui/main/Zr57.h"
+#include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/mask_edit.h"
+#include "ui/platform/message_box.h"
+#include "ui/platform/picture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSuccess = QStringLiteral("Параметры успешно переданы в модуль ЖР57");
+// Put into the version field before a connect or a read; never a version.
+const QString kSentinel = QStringLiteral("-");
+
+// A child process that serves a pseudo-terminal and names it on its first
+// line of stdout (ux40-sim, the paced line), for as long as this object lives.
+class LineProcess {
+public:
+    explicit LineProcess(const std::vector<std::string> &argv)
+    {
+        const Child child = spawn_child(argv, {}, true);
+        pid_ = child.pid;
+        const std::optional<std::string> line = read_line(child.out, 5000);
+        ::close(child.out);
+        if (!line || line->empty()) {
+            stop();
+            throw std::runtime_error(argv[0] + " did not name its pseudo-terminal");
+        }
+        device_ = *line;
+    }
+    ~LineProcess() { stop(); }
+    LineProcess(const LineProcess &) = delete;
+    LineProcess &operator=(const LineProcess &) = delete;
+
+    const std::string &device() const { return device_; }
+
+    // Ends it; returns the CPU time it used.
+    double stop()
+    {
+        if (pid_ > 0) {
+            cpu_ = cpu_seconds(stop_child(pid_, SIGTERM, 3000).usage);
+            pid_ = -1;
+        }
+        return cpu_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string device_;
+    double cpu_ = 0;
+};
+
+// What the benchmark reads off the window: the ticks of Timer1, the poll lamp
+// (lit when a frequency request leaves, put out when its reply is handled),
+// the version field, and the message boxes.
+class Watch : public QObject {
+public:
+    explicit Watch(TMain &main) : main_(main)
+    {
+        main.Timer1->installEventFilter(this);
+        main.Image_flash->installEventFilter(this);
+        main.MaskEdit_Version->installEventFilter(this);
+        connect(main.MaskEdit_Version, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (text != kSentinel && !version_set)
+                version_set = BenchClock::now();
+        });
+        set_box_handler([this](const BoxRequest &request) {
+            boxes.push_back({BenchClock::now(), request.text, request.buttons == BoxButtons::YesNo});
+            return request.buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+        });
+    }
+    ~Watch() override { set_box_handler({}); }
+
+    // Clears the version field so that the next version or settings shown
+    // change it.
+    void arm_version()
+    {
+        version_set.reset();
+        version_painted.reset();
+        main_.MaskEdit_Version->QLineEdit::setText(kSentinel);
+    }
+
+    struct Box {
+        Moment at;
+        QString text;
+        bool question;
+    };
+
+    bool record_ticks = false;
+    std::vector<Moment> ticks;
+    std::vector<Moment> polls; // a frequency request left
+    int poll_replies = 0;      // a frequency reply was handled
+    std::optional<Moment> version_set;
+    std::optional<Moment> version_painted;
+    std::vector<Box> boxes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == main_.Timer1) {
+            if (type == QEvent::Timer && record_ticks)
+                ticks.push_back(BenchClock::now());
+        } else if (watched == main_.Image_flash) {
+            if (type == QEvent::ShowToParent)
+                polls.push_back(BenchClock::now());
+            else if (type == QEvent::HideToParent)
+                ++poll_replies;
+        } else if (watched == main_.MaskEdit_Version) {
+            if (type == QEvent::Paint && version_set && !version_painted)
+                version_painted = BenchClock::now();
+        }
+        return false;
+    }
+
+private:
+    TMain &main_;
+};
+
+class Driver {
+public:
+    Driver(TMain &main, Watch &watch, unsigned seed) : main_(main), watch_(watch), random_(seed) {}
+
+    // Runs the event loop until done() holds.
+    void pump_until(const std::function<bool()> &done, int timeout_ms, const char *what)
+    {
+        const Moment deadline = BenchClock::now() + std::chrono::milliseconds(timeout_ms);
+        while (!done()) {
+            check_boxes();
+            if (BenchClock::now() > deadline)
+                throw std::runtime_error(std::string("timed out waiting for ") + what);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        check_boxes();
+    }
+
+    void pause_ms(int ms)
+    {
+        QObject context;
+        bool over = false;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &context, [&over] { over = true; });
+        pump_until([&over] { return over; }, ms + 5000, "a pause");
+    }
+
+    // A random moment of the tick: 0 to 9 ms on.
+    void random_pause(int base_ms)
+    {
+        pause_ms(base_ms + std::uniform_int_distribution<int>(0, 9)(random_));
+    }
+
+    // Just after a frequency reply: the next poll is half a second away, so
+    // a command given now runs alone.
+    void after_poll()
+    {
+        const int seen = watch_.poll_replies;
+        pump_until([&] { return watch_.poll_replies > seen; }, 3000, "a frequency reply");
+        random_pause(0);
+    }
+
+    bool exposed() const { return main_.windowHandle() && main_.windowHandle()->isExposed(); }
+
+    // From the action until the version field shows what the tool put there.
+    double until_version_shown(QAction *action, const char *what)
+    {
+        watch_.arm_version();
+        const Moment start = BenchClock::now();
+        action->trigger();
+        const bool paint = exposed();
+        pump_until([&] { return watch_.version_set && (!paint || watch_.version_painted); }, 5000, what);
+        return ms_between(start, paint ? *watch_.version_painted : *watch_.version_set);
+    }
+
+    // From the action until the success message of the write reply.
+    double until_success(QAction *action, const char *what)
+    {
+        const std::size_t seen = watch_.boxes.size();
+        const Moment start = BenchClock::now();
+        action->trigger();
+        std::optional<Moment> shown;
+        pump_until(
+            [&] {
+                for (std::size_t i = seen; i < watch_.boxes.size() && !shown; ++i)
+                    if (watch_.boxes[i].text == kSuccess)
+                        shown = watch_.boxes[i].at;
+                return shown.has_value();
+            },
+            5000, what);
+        return ms_between(start, *shown);
+    }
+
+    // Throws if the tool has shown a message it should not have.
+    void check_messages() { check_boxes(); }
+
+    void disconnect()
+    {
+        main_.Main_menu_discon->trigger();
+        pump_until([&] { return main_.MainMenu_connect->isEnabled(); }, 5000, "the disconnection");
+    }
+
+private:
+    // Questions are answered "Да"; the success message is expected; any other
+    // message means the run went wrong.
+    void check_boxes()
+    {
+        for (; checked_ < watch_.boxes.size(); ++checked_) {
+            const Watch::Box &box = watch_.boxes[checked_];
+            if (!box.question && box.text != kSuccess)
+                throw std::runtime_error("the tool said: " + box.text.toStdString());
+        }
+    }
+
+    TMain &main_;
+    Watch &watch_;
+    std::mt19937 random_;
+    std::size_t checked_ = 0;
+};
+
+rusage self_usage()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage;
+}
+
+// Lateness of each tick against the grid of a timer started at `start`:
+// ticks fall due every interval; a tick that comes after its successor was
+// due makes the timer start a new grid from that tick, as Qt's timers do.
+void tick_lateness(const std::vector<Moment> &ticks, Moment start, LinkFigures &figures)
+{
+    const auto interval = std::chrono::milliseconds(10);
+    Moment due = start + interval;
+    for (const Moment tick : ticks) {
+        figures.tick_lateness.push_back(ms_between(due, tick));
+        due += interval;
+        if (due < tick) {
+            due = tick + interval;
+            ++figures.tick_regrids;
+        }
+    }
+}
+
+} // namespace
+
+LinkFigures run_link_bench(const LinkBenchOptions &options)
+{
+    LinkFigures figures;
+    LineProcess sim({options.sim_program});
+    std::optional<LineProcess> line;
+    if (options.paced_line)
+        line.emplace(std::vector<std::string>{options.self_program, "--paced-line", sim.device()});
+    qputenv("ZR57_COM1", QByteArray::fromStdString(line ? line->device() : sim.device()));
+
+    Settings_struct settings;
+    TMain main(settings);
+    TForm1 form(main);
+    form.hide();
+    main.show();
+
+    Watch watch(main);
+    Driver drive(main, watch, options.seed);
+    try {
+        drive.pump_until([&] { return drive.exposed(); }, 3000, "the window on screen");
+    } catch (const std::runtime_error &) {
+        // A platform that never exposes windows: times end at the new text.
+    }
+    figures.until_painted = drive.exposed();
+    figures.paced_line = options.paced_line;
+
+    const MachineLoad exchanges_load;
+    for (int i = 0; i < options.repeats; ++i) {
+        drive.random_pause(20);
+        figures.connect.push_back(drive.until_version_shown(main.MainMenu_connect, "the connection"));
+        drive.after_poll();
+        figures.read.push_back(drive.until_version_shown(main.N6, "the settings read"));
+        drive.after_poll();
+        figures.write.push_back(drive.until_success(main.N7, "the settings written"));
+        drive.after_poll();
+        figures.reset.push_back(drive.until_success(main.N8, "the reset"));
+        drive.after_poll();
+        figures.store.push_back(drive.until_success(main.N9, "the store"));
+        if (i + 1 < options.repeats)
+            drive.disconnect();
+    }
+    figures.exchanges_machine_busy = exchanges_load.busy_cores();
+    if (options.repeats <= 0) {
+        drive.random_pause(20);
+        drive.until_version_shown(main.MainMenu_connect, "the connection");
+    }
+
+    // Connected and idle. Timer1 is restarted so that its grid is known.
+    if (options.poll_seconds > 0) {
+        drive.after_poll();
+        watch.polls.clear();
+        watch.ticks.clear();
+        watch.ticks.reserve(static_cast<std::size_t>(options.poll_seconds * 100) + 1000);
+        const MachineLoad idle_load;
+        const rusage before = self_usage();
+        const Moment start = BenchClock::now();
+        main.Timer1->start();
+        watch.record_ticks = true;
+        QEventLoop idle;
+        QTimer::singleShot(static_cast<int>(options.poll_seconds * 1000), Qt::PreciseTimer, &idle,
+                           &QEventLoop::quit);
+        idle.exec();
+        watch.record_ticks = false;
+        const Moment end = BenchClock::now();
+        const rusage after = self_usage();
+        figures.idle_machine_busy = idle_load.busy_cores();
+
+        figures.idle_seconds = ms_between(start, end) / 1000;
+        figures.idle_cpu_seconds = cpu_seconds(after) - cpu_seconds(before);
+        for (std::size_t i = 1; i < watch.polls.size(); ++i)
+            figures.poll_periods.push_back(ms_between(watch.polls[i - 1], watch.polls[i]));
+        if (watch.polls.size() > 1)
+            figures.poll_mean_period = ms_between(watch.polls.front(), watch.polls.back())
+                                       / static_cast<double>(watch.polls.size() - 1);
+        tick_lateness(watch.ticks, start, figures);
+        drive.check_messages();
+    }
+
+    drive.disconnect();
+    if (line)
+        figures.line_cpu_seconds = line->stop();
+    figures.sim_cpu_seconds = sim.stop();
+    figures.max_rss_kb = self_usage().ru_maxrss;
+    return figures;
+}

@@ -1,0 +1,420 @@
+// zr57-bench: how fast the tool talks to the module, how steady its tick
+// is, what it costs at rest, how soon its window appears and how much memory
+// it takes. Runs the real window, link, serial port and timer against the
+// ux40-sim program, and the real zr57 program on the X display. Not a test:
+// it prints figures and verdicts and is run by hand (bench/run).
+#include "app_setup.h"
+#include "idle_baseline.h"
+#include "link_bench.h"
+#include "paced_line.h"
+#include "startup_bench.h"
+#include "stats.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Options {
+    LinkBenchOptions link;
+    int startup_runs = 10;
+    double baseline_seconds = 20;
+    int hold_ms = 500;
+    std::string program = ZR57_PROGRAM;
+    bool link_part = true;
+    bool startup_part = true;
+};
+
+const char kUsage[] =
+    "usage: zr57-bench [options]\n"
+    "  --repeats N        connect/read/write/reset/store cycles (default 20)\n"
+    "  --poll-seconds S   connected and idle: poll period, tick, CPU (default 60)\n"
+    "  --startup-runs N   starts of the probe and of the real program (default 10)\n"
+    "  --baseline-seconds S  CPU of waking every 10 ms without the tool (default 20)\n"
+    "  --hold-ms MS       how long each started program stays open (default 500)\n"
+    "  --seed N           seed of the random moments of the commands (default 57)\n"
+    "  --sim PATH         the ux40-sim program (default: the one built with this)\n"
+    "  --program PATH     the zr57 program (default: the one built with this)\n"
+    "  --direct           the tool on the simulator's own pseudo-terminal: its\n"
+    "                     requests arrive at once instead of at 19200 bit/s\n"
+    "  --no-link          skip the link figures\n"
+    "  --no-startup       skip the start-up figures\n"
+    "Needs an X display for the start-up figures (run it under xvfb-run -a).\n";
+
+std::optional<Options> parse(int argc, char **argv)
+{
+    Options o;
+    o.link.sim_program = UX40_SIM_PROGRAM;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::invalid_argument(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--repeats")
+            o.link.repeats = std::stoi(value());
+        else if (arg == "--poll-seconds")
+            o.link.poll_seconds = std::stod(value());
+        else if (arg == "--startup-runs")
+            o.startup_runs = std::stoi(value());
+        else if (arg == "--baseline-seconds")
+            o.baseline_seconds = std::stod(value());
+        else if (arg == "--hold-ms")
+            o.hold_ms = std::stoi(value());
+        else if (arg == "--seed")
+            o.link.seed = static_cast<unsigned>(std::stoul(value()));
+        else if (arg == "--sim")
+            o.link.sim_program = value();
+        else if (arg == "--program")
+            o.program = value();
+        else if (arg == "--direct")
+            o.link.paced_line = false;
+        else if (arg == "--no-link")
+            o.link_part = false;
+        else if (arg == "--no-startup")
+            o.startup_part = false;
+        else if (arg == "--help" || arg == "-h")
+            return std::nullopt;
+        else
+            throw std::invalid_argument("unknown option " + arg);
+    }
+    return o;
+}
+
+std::string load_average()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+std::string self_path()
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        throw std::runtime_error("cannot find this program's path");
+    return std::string(path, static_cast<std::size_t>(n));
+}
+
+// The line time of a byte: start bit, 8 data bits, stop bit at 19200 bit/s.
+constexpr double kByteMs = 10.0 * 1000.0 / 19200.0;
+// The tick, and the silence after a reply before the link takes it as ended:
+// three silent ticks at least (30 ms), four at most (40 ms).
+constexpr double kTickMs = 10.0;
+constexpr double kSilenceMs = 3 * kTickMs;
+constexpr double kLongSilenceMs = 4 * kTickMs;
+// ux40-sim's pause between a request and its reply (its --turnaround).
+constexpr double kSimTurnaroundMs = 2;
+
+struct Exchange {
+    int request;
+    int reply;
+};
+
+struct Chain {
+    const char *name;
+    std::vector<Exchange> exchanges;
+    const std::vector<double> *times;
+
+    int bytes() const
+    {
+        int n = 0;
+        for (const Exchange &e : exchanges)
+            n += e.request + e.reply;
+        return n;
+    }
+    double floor(double silence) const
+    {
+        return bytes() * kByteMs + static_cast<double>(exchanges.size()) * silence;
+    }
+    // What the 10 ms tick makes of it against ux40-sim, on average: the
+    // command waits for the next tick (5 ms on average); each request leaves
+    // on a tick, its reply ends within some later tick interval, and the
+    // reply is taken on the fourth tick after its last byte. `paced`: the
+    // request takes its line time too.
+    double tick_model(bool paced) const
+    {
+        double ms = kTickMs / 2;
+        for (const Exchange &e : exchanges) {
+            const double reply_end = (paced ? e.request * kByteMs : 0.0) + kSimTurnaroundMs + e.reply * kByteMs;
+            ms += std::ceil(reply_end / kTickMs) * kTickMs + kSilenceMs;
+        }
+        return ms;
+    }
+};
+
+std::vector<Chain> chains(const LinkFigures &f)
+{
+    return {
+        // mode 28, mode 20, look for the module, version
+        {"connect", {{3, 3}, {3, 3}, {3, 3}, {5, 6}}, &f.connect},
+        // the image in three reads: 16, 16 and 8 bytes
+        {"read", {{5, 20}, {5, 20}, {5, 12}}, &f.read},
+        // the 40-byte image in one write
+        {"write", {{45, 3}}, &f.write},
+        {"reset", {{6, 3}}, &f.reset},
+        {"store", {{6, 3}}, &f.store},
+    };
+}
+
+struct Verdict {
+    std::string target;
+    std::string figure;
+    bool met;
+};
+
+std::vector<Verdict> verdicts;
+
+void verdict(const std::string &target, const std::string &figure, bool met)
+{
+    verdicts.push_back({target, figure, met});
+}
+
+std::string format(const char *fmt, double a)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, a);
+    return buf;
+}
+
+void report_link(const LinkFigures &f, const std::optional<IdleBaseline> &baseline)
+{
+    std::printf("\nExchanges over %s, ms from the menu action until %s / the message box\n",
+                f.paced_line ? "the paced line (requests at 19200 bit/s)"
+                             : "the simulator's pseudo-terminal (requests arrive at once)",
+                f.until_painted ? "the version field is painted (connect, read)" : "the new version text (connect, read)");
+    std::printf("the whole machine meanwhile: %.2f busy cores (every process, these included)\n",
+                f.exchanges_machine_busy);
+    std::printf("floor: 0.521 ms a byte (request and reply of every exchange) + %g ms silence a reply;"
+                " floor40: with %g ms;\nmodel: what the 10 ms tick allows on average: 5 ms to the first tick, then for each"
+                " exchange its reply's end rounded up to a tick, plus 30 ms\n",
+                kSilenceMs, kLongSilenceMs);
+    std::printf("%-8s %4s %4s %7s %7s %7s %7s %7s %7s %6s %7s %6s %7s %6s\n", "", "runs", "exch", "median", "p10",
+                "p90", "min", "max", "floor", "ratio", "floor40", "ratio", "model", "ratio");
+    for (const Chain &c : chains(f)) {
+        const Summary s = summarize(*c.times);
+        if (s.count == 0)
+            continue;
+        const double floor = c.floor(kSilenceMs);
+        const double floor40 = c.floor(kLongSilenceMs);
+        const double model = c.tick_model(f.paced_line);
+        std::printf("%-8s %4zu %4zu %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %6.2f %7.1f %6.2f %7.1f %6.2f\n", c.name,
+                    s.count, c.exchanges.size(), s.median, s.p10, s.p90, s.min, s.max, floor, s.median / floor,
+                    floor40, s.median / floor40, model, s.median / model);
+        verdict(std::string(c.name) + ": median within 1.1 x floor",
+                format("%.2f x floor", s.median / floor) + format(" (%.2f x floor40", s.median / floor40)
+                    + format(", %.2f x model)", s.median / model),
+                s.median <= 1.1 * floor);
+    }
+
+    if (!f.poll_periods.empty()) {
+        const Summary p = summarize(f.poll_periods);
+        std::printf("\nConnected and idle for %.1f s; the whole machine meanwhile: %.2f busy cores"
+                    " (every process, the tool, ux40-sim and the paced line included)\n",
+                    f.idle_seconds, f.idle_machine_busy);
+        std::printf("poll period, ms (%zu periods): median %.2f  p10 %.2f  p90 %.2f  min %.2f  max %.2f  mean %.3f\n",
+                    p.count, p.median, p.p10, p.p90, p.min, p.max, f.poll_mean_period);
+        const bool in_band = std::fabs(p.median - 510) <= 5.1 && std::fabs(f.poll_mean_period - 510) <= 5.1;
+        verdict("poll period within 1 % of 510 ms (median and mean)",
+                format("median %.2f ms", p.median) + format(", mean %.3f ms", f.poll_mean_period), in_band);
+        const Summary t = summarize(f.tick_lateness);
+        std::printf("tick lateness, ms (%zu ticks): median %.3f  p90 %.3f  p99 %.3f  max %.3f;"
+                    " ticks that set a new grid: %d\n",
+                    t.count, t.median, t.p90, t.p99, t.max, f.tick_regrids);
+        verdict("tick lateness p99 under 2 ms", format("p99 %.3f ms", t.p99) + format(", max %.3f ms", t.max),
+                t.p99 < 2.0);
+        const double share = 100.0 * f.idle_cpu_seconds / f.idle_seconds;
+        std::printf("CPU of the tool (this process, all threads): %.3f s in %.1f s = %.3f %% of one core"
+                    " = %.3f s a minute\n",
+                    f.idle_cpu_seconds, f.idle_seconds, share, 60.0 * f.idle_cpu_seconds / f.idle_seconds);
+        std::printf("CPU of ux40-sim over the whole link run (another process, not counted): %.3f s;"
+                    " of the paced line: %.3f s\n",
+                    f.sim_cpu_seconds, f.line_cpu_seconds);
+        if (baseline)
+            std::printf("the same machine waking every 10 ms without the tool: a plain sleep loop %.3f %%,"
+                        " an empty Qt program with a 10 ms timer %.3f %% of one core\n",
+                        baseline->sleep_percent, baseline->qt_percent);
+        verdict("CPU under 0.5 % of one core, connected and idle", format("%.3f %%", share), share < 0.5);
+    }
+    std::printf("peak memory of this process (window, link and benchmark, after every operation): %.1f MiB\n",
+                static_cast<double>(f.max_rss_kb) / 1024.0);
+}
+
+void report_probe(const std::vector<ProbeRun> &runs)
+{
+    std::printf("\nStart-up probe (windows constructed as main() does), ms from the start, %zu runs\n",
+                runs.size());
+    std::printf("%-32s %8s %8s %8s %8s %8s\n", "", "median", "p10", "p90", "min", "max");
+    const std::pair<const char *, const char *> rows[] = {
+        {"main", "main() entered"},
+        {"application", "QApplication made"},
+        {"set_up", "style, translations, icon"},
+        {"main_window", "TMain constructed"},
+        {"editor", "TForm1 constructed"},
+        {"shown", "show() returned"},
+        {"exposed", "window exposed"},
+        {"first_paint", "first paint event"},
+        {"painted", "first frame drawn"},
+    };
+    for (const auto &[key, label] : rows) {
+        std::vector<double> v;
+        for (const ProbeRun &r : runs)
+            for (const auto &[name, ms] : r.moments)
+                if (name == key)
+                    v.push_back(ms);
+        const Summary s = summarize(v);
+        if (s.count > 0)
+            std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", label, s.median, s.p10, s.p90, s.min, s.max);
+    }
+    std::vector<double> rss, busy;
+    for (const ProbeRun &r : runs) {
+        rss.push_back(static_cast<double>(r.max_rss_kb) / 1024.0);
+        busy.push_back(r.machine_busy);
+    }
+    const Summary m = summarize(rss);
+    std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "peak memory, MiB", m.median, m.p10, m.p90, m.min, m.max);
+    const Summary b = summarize(busy);
+    std::printf("%-32s %8.2f %8.2f %8.2f %8.2f %8.2f\n", "machine busy meanwhile, cores", b.median, b.p10, b.p90,
+                b.min, b.max);
+}
+
+void report_program(const std::vector<ProgramRun> &runs, int hold_ms)
+{
+    std::vector<double> mapped, painted, rss, busy;
+    int clean = 0;
+    for (const ProgramRun &r : runs) {
+        busy.push_back(r.machine_busy);
+        mapped.push_back(r.mapped);
+        painted.push_back(r.painted);
+        rss.push_back(static_cast<double>(r.max_rss_kb) / 1024.0);
+        clean += r.closed_cleanly ? 1 : 0;
+    }
+    std::printf("\nReal zr57 watched on the display, ms from the start, %zu runs"
+                " (each open %d ms after its first frame, then closed: %d of %zu ended cleanly)\n",
+                runs.size(), hold_ms, clean, runs.size());
+    std::printf("%-32s %8s %8s %8s %8s %8s\n", "", "median", "p10", "p90", "min", "max");
+    const Summary a = summarize(mapped);
+    const Summary b = summarize(painted);
+    const Summary m = summarize(rss);
+    std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "window mapped", a.median, a.p10, a.p90, a.min, a.max);
+    std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "first frame on the screen", b.median, b.p10, b.p90,
+                b.min, b.max);
+    std::printf("%-32s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "peak memory, MiB", m.median, m.p10, m.p90, m.min, m.max);
+    const Summary c = summarize(busy);
+    std::printf("%-32s %8.2f %8.2f %8.2f %8.2f %8.2f\n", "machine busy meanwhile, cores", c.median, c.p10, c.p90,
+                c.min, c.max);
+    verdict("start to first paint under 150 ms (real zr57, median)", format("%.1f ms", b.median), b.median < 150);
+    verdict("peak memory under 45 MiB (real zr57, max)", format("%.1f MiB", m.max), m.max < 45);
+}
+
+std::string now_text()
+{
+    const std::time_t t = std::time(nullptr);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S %Z", std::localtime(&t));
+    return buf;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The benchmark's helpers are this same program.
+    if (argc >= 2 && std::strcmp(argv[1], "--startup-probe") == 0)
+        return startup_probe_main(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--paced-line") == 0)
+        return paced_line_main(argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "--idle-probe") == 0)
+        return idle_probe_main(argc, argv);
+
+    std::optional<Options> options;
+    try {
+        options = parse(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "zr57-bench: %s\n%s", e.what(), kUsage);
+        return 2;
+    }
+    if (!options) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    std::string command = "zr57-bench";
+    for (int i = 1; i < argc; ++i)
+        command += std::string(" ") + argv[i];
+    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+
+    const std::string load_at_start = load_average();
+    try {
+        std::vector<ProbeRun> probes;
+        std::vector<ProgramRun> programs;
+        // The start-ups first, while this process has no window of its own.
+        if (options->startup_part && options->startup_runs > 0) {
+            std::fprintf(stderr, "zr57-bench: start-up, %d runs each...\n", options->startup_runs);
+            probes = run_startup_probes(self_path(), options->startup_runs);
+            if (can_watch_display())
+                programs = run_program_starts(options->program, options->startup_runs, options->hold_ms);
+        }
+
+        options->link.self_program = self_path();
+        std::optional<IdleBaseline> baseline;
+        if (options->link_part && options->baseline_seconds > 0) {
+            std::fprintf(stderr, "zr57-bench: idle baselines, %g s each...\n", options->baseline_seconds);
+            baseline = run_idle_baselines(options->link.self_program, options->baseline_seconds);
+        }
+        QApplication app(argc, argv);
+        set_up_like_the_program(app);
+        const std::string platform = QGuiApplication::platformName().toStdString();
+        const std::string load_before = load_average();
+        LinkFigures link;
+        if (options->link_part) {
+            std::fprintf(stderr, "zr57-bench: link, %d cycles and %g s idle...\n", options->link.repeats,
+                         options->link.poll_seconds);
+            link = run_link_bench(options->link);
+        }
+
+        std::printf("zr57-bench, %s; %ld cores; Qt %s, platform %s; %s build\n", now_text().c_str(), cores,
+                    qVersion(), platform.c_str(),
+#ifdef NDEBUG
+                    "optimized"
+#else
+                    "debug"
+#endif
+        );
+        std::printf("command: %s\n", command.c_str());
+        std::printf("load average (1, 5, 15 min): %s at the start, %s before the link run, %s at the end\n",
+                    load_at_start.c_str(), load_before.c_str(), load_average().c_str());
+        if (options->link_part)
+            report_link(link, baseline);
+        if (!probes.empty())
+            report_probe(probes);
+        if (!programs.empty())
+            report_program(programs, options->hold_ms);
+        else if (options->startup_part && !can_watch_display())
+            std::printf("\n(real zr57 not watched: built without libxcb)\n");
+
+        std::printf("\nTargets\n");
+        for (const Verdict &v : verdicts)
+            std::printf("  %-6s %-56s %s\n", v.met ? "met" : "MISSED", v.target.c_str(), v.figure.c_str());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "zr57-bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
