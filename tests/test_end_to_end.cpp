@@ -8,6 +8,7 @@
 #include "support/sample_record.h"
 #include "support/ux40_simulator.h"
 #include "support/window_contents.h"
+#include "support/connection_menus.h"
 #include "ui/main/Zr57.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/picture.h"
@@ -133,20 +134,7 @@ struct Bench {
 
     const SerialComPort &port() const { return dynamic_cast<const SerialComPort &>(main.VaComm1); }
 
-    // Which connection items are available: "connect discon control COMs".
-    QString menus() const
-    {
-        QStringList on;
-        if (menu_item_available(main.MainMenu_connect))
-            on << QStringLiteral("connect");
-        if (menu_item_available(main.Main_menu_discon))
-            on << QStringLiteral("discon");
-        if (menu_item_available(main.N6))
-            on << QStringLiteral("control");
-        if (menu_item_available(main.Menu_sel_COM1))
-            on << QStringLiteral("COMs");
-        return on.join(QLatin1Char(' '));
-    }
+    QString menus() const { return connection_menus(main); }
 
     // The last n frames in the simulator's log, without their times.
     QStringList last_frames(int n)

@@ -3,6 +3,7 @@
 #include "support/answered_boxes.h"
 #include "support/link_rig.h"
 #include "support/scripted_port.h"
+#include "support/connection_menus.h"
 #include "ui/main/Zr57.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/menu_item.h"
@@ -49,20 +50,7 @@ struct Rig {
         answer("40");
         answer(QByteArray("44 80 28 02 ").append(version).constData());
     }
-    // "connect discon control COMs": which of the connection items are available.
-    QString menus() const
-    {
-        QStringList on;
-        if (menu_item_available(main.MainMenu_connect))
-            on << QStringLiteral("connect");
-        if (menu_item_available(main.Main_menu_discon))
-            on << QStringLiteral("discon");
-        if (menu_item_available(main.N6))
-            on << QStringLiteral("control");
-        if (menu_item_available(main.Menu_sel_COM1))
-            on << QStringLiteral("COMs");
-        return on.join(QLatin1Char(' '));
-    }
+    QString menus() const { return connection_menus(main); }
 };
 
 } // namespace
