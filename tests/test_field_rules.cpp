@@ -93,6 +93,8 @@ private slots:
         QTest::newRow("bare exponent mark") << "2e" << 2.0;
         QTest::newRow("hexadecimal") << "0x1p4" << 16.0;
         QTest::newRow("0x without digits") << "0xg" << 0.0;
+        QTest::newRow("binary exponent with two signs") << "0x8p+-1" << 8.0;
+        QTest::newRow("binary exponent without digits") << "0x8p-x" << 8.0;
         QTest::newRow("too large") << "1e999" << HUGE_VAL;
         QTest::newRow("too small") << "1e-999" << 0.0;
     }
@@ -125,7 +127,8 @@ private slots:
         }
         for (const char *text : {"1e400", "-1e400", "1e-400", "4.9e-324", "1e-310", "0x1p-1080", "0x1p2000",
                                  "123456789012345678901234567890e290", "0.0000000001e-320", "nan(abc)",
-                                 "-infinity", "0x.8", "0x1.8p1", "1e+", "1e+5x"})
+                                 "-infinity", "0x.8", "0x1.8p1", "1e+", "1e+5x", "0x8p+-1115", "0x1p-+3",
+                                 "1e+-5"})
             QVERIFY2(same_number(::parse_number(text), c.strtod(text)), text);
     }
 

@@ -68,6 +68,29 @@ bool too_large(std::string_view number, int base)
     return magnitude * digit_bits + exponent > 0;
 }
 
+// Length of the hexadecimal number (after its "0x") at the start of text, by
+// strtod's rules: hexadecimal digits with at most one ".", then a binary
+// exponent only if "p" is followed by at most one sign and a decimal digit.
+// from_chars is given no more than this, for libstdc++'s hexadecimal
+// from_chars takes "p+-1" for an exponent of -1.
+std::size_t hex_number_length(std::string_view text)
+{
+    std::size_t i = 0;
+    bool point = false;
+    for (; i < text.size() && (is_digit(text[i], 16) || (text[i] == '.' && !point)); ++i)
+        point = point || text[i] == '.';
+    if (i == text.size() || (text[i] != 'p' && text[i] != 'P'))
+        return i;
+    std::size_t e = i + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-'))
+        ++e;
+    if (e == text.size() || !is_digit(text[e], 10))
+        return i;
+    while (e < text.size() && is_digit(text[e], 10))
+        ++e;
+    return e;
+}
+
 // Converts the unsigned number at the start of text, or gives nothing when
 // the text does not start with one; from_chars' own rules are strtod's apart
 // from the sign, which the caller has taken off.
@@ -83,7 +106,7 @@ std::optional<double> parse_unsigned_number(std::string_view text)
                                 || (mantissa[0] == '.' && mantissa.size() > 1 && is_digit(mantissa[1], 16));
         if (!hex_digits)
             return 0.0; // "0x" without digits: the number is the "0" before the "x"
-        text = mantissa;
+        text = mantissa.substr(0, hex_number_length(mantissa));
         base = 16;
         format = std::chars_format::hex;
     }
