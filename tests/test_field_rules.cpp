@@ -137,6 +137,7 @@ private slots:
     void parse_number_matches_strtod_on_long_texts()
     {
         const C_locale c;
+        // NOLINTNEXTLINE(bugprone-string-constructor): the length is the point here
         const std::string zeros(20'000'000, '0');
         for (const std::string &text : {"0." + zeros + "1e20000400",   // 1e399: too large
                                         "1" + zeros + "e-20000400",     // 1e-399: too small
