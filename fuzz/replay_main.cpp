@@ -25,6 +25,7 @@ int run_file(const std::filesystem::path &path)
     std::fflush(stdout);
     // Like libFuzzer, never a null pointer, not even for an empty input.
     static const char none = 0;
+    // cppcheck-suppress knownConditionTrueFalse ; an empty file gives an empty vector
     const char *data = bytes.empty() ? &none : bytes.data();
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(data), bytes.size());
     return 0;

@@ -27,6 +27,8 @@ PseudoTerminal::~PseudoTerminal()
     hang_up();
 }
 
+// Sending changes what the far end holds, though no member of ours.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void PseudoTerminal::send(const QByteArray &bytes)
 {
     qsizetype done = 0;

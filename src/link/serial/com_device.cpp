@@ -16,13 +16,13 @@ QString com_device(const QString &device_name, const QString &dev_dir)
     if (!match.hasMatch())
         return device_name;
 
-    const QString chosen = qEnvironmentVariable(qPrintable(QStringLiteral("ZR57_") + device_name));
+    QString chosen = qEnvironmentVariable(qPrintable(QStringLiteral("ZR57_") + device_name));
     if (!chosen.isEmpty())
         return chosen;
 
     const QString index = QString::number(match.captured(1).toInt() - 1);
     for (const char *kind : {"ttyUSB", "ttyACM"}) {
-        const QString path = dev_dir + QLatin1Char('/') + QLatin1String(kind) + index;
+        QString path = dev_dir + QLatin1Char('/') + QLatin1String(kind) + index;
         if (QFile::exists(path))
             return path;
     }

@@ -77,7 +77,7 @@ void SerialComPort::configure(const QString &device_name)
 // device closes, and received() looks at the port's state besides.
 void SerialComPort::Close()
 {
-    for (QMetaObject::Connection &event : events_)
+    for (const QMetaObject::Connection &event : events_)
         QObject::disconnect(event);
     if (port_.isOpen())
         port_.close();
