@@ -321,6 +321,8 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
         QTimer::singleShot(static_cast<int>(options.poll_seconds * 1000), Qt::PreciseTimer, &idle,
                            &QEventLoop::quit);
         idle.exec();
+        // The watch's event filter read the value set above while the loop ran.
+        // cppcheck-suppress redundantAssignment
         watch.record_ticks = false;
         const Moment end = BenchClock::now();
         const rusage after = self_usage();

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -134,10 +135,8 @@ struct Chain {
 
     int bytes() const
     {
-        int n = 0;
-        for (const Exchange &e : exchanges)
-            n += e.request + e.reply;
-        return n;
+        return std::accumulate(exchanges.begin(), exchanges.end(), 0,
+                               [](int n, const Exchange &e) { return n + e.request + e.reply; });
     }
     double floor(double silence) const
     {

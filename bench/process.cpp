@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -11,9 +12,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char **environ;
+#include <unistd.h> // environ, with the GNU extensions g++ turns on
 
 namespace {
 
@@ -33,17 +32,16 @@ std::vector<std::string> environment_with(const EnvChanges &changes)
             vars.erase(name);
     }
     std::vector<std::string> out;
+    out.reserve(vars.size());
     for (const auto &[name, value] : vars)
-        out.push_back(name + '=' + value);
+        out.emplace_back(name).append(1, '=').append(value);
     return out;
 }
 
 std::vector<char *> pointers(std::vector<std::string> &strings)
 {
-    std::vector<char *> out;
-    for (std::string &s : strings)
-        out.push_back(s.data());
-    out.push_back(nullptr);
+    std::vector<char *> out(strings.size() + 1, nullptr);
+    std::transform(strings.begin(), strings.end(), out.begin(), [](std::string &s) { return s.data(); });
     return out;
 }
 

@@ -87,6 +87,8 @@ int startup_probe_main(int argc, char **argv)
         moments.emplace_back("shown", BenchClock::now());
         QTimer::singleShot(10000, &app, &QCoreApplication::quit);
         QApplication::exec();
+        // The watch's event filter read the value set above while the loop ran.
+        // cppcheck-suppress redundantAssignment
         watch.window = nullptr;
         app.removeEventFilter(&watch);
     }

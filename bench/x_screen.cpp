@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -82,6 +83,26 @@ std::uint32_t XScreen::window_pid(xcb_window_t window)
     return pid;
 }
 
+// Whether the screen's row `row` from x = left to right differs from the
+// snapshot.
+bool XScreen::row_changed(int row, int left, int right)
+{
+    const auto reply = owned(xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, static_cast<std::int16_t>(left),
+                      static_cast<std::int16_t>(row), static_cast<std::uint16_t>(right - left), 1, ~0u),
+        nullptr));
+    if (!reply)
+        return false;
+    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
+    const auto bytes_per_pixel = static_cast<std::size_t>(stride_ / screen_->width_in_pixels);
+    const std::size_t offset = static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_)
+                               + static_cast<std::size_t>(left) * bytes_per_pixel;
+    if (offset + length > snapshot_.size())
+        return false;
+    return std::memcmp(xcb_get_image_data(reply.get()), snapshot_.data() + offset, length) != 0;
+}
+
 // Three rows across the window's area, at a quarter, half and three
 // quarters of its height: a first frame changes all of them.
 bool XScreen::area_changed(int x, int y, int width, int height)
@@ -90,26 +111,9 @@ bool XScreen::area_changed(int x, int y, int width, int height)
     const int screen_height = screen_->height_in_pixels;
     const int left = std::clamp(x, 0, screen_width - 1);
     const int right = std::clamp(x + width, left + 1, screen_width);
-    for (const int part : {1, 2, 3}) {
-        const int row = std::clamp(y + height * part / 4, 0, screen_height - 1);
-        const auto reply = owned(xcb_get_image_reply(
-            connection_,
-            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, static_cast<std::int16_t>(left),
-                          static_cast<std::int16_t>(row), static_cast<std::uint16_t>(right - left), 1, ~0u),
-            nullptr));
-        if (!reply)
-            continue;
-        const int length = xcb_get_image_data_length(reply.get());
-        const std::size_t bytes_per_pixel = static_cast<std::size_t>(stride_ / screen_width);
-        const std::size_t offset = static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_)
-                                   + static_cast<std::size_t>(left) * bytes_per_pixel;
-        if (offset + static_cast<std::size_t>(length) > snapshot_.size())
-            continue;
-        if (std::memcmp(xcb_get_image_data(reply.get()), snapshot_.data() + offset, static_cast<std::size_t>(length))
-            != 0)
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(std::array{1, 2, 3}, [&](int part) {
+        return row_changed(std::clamp(y + height * part / 4, 0, screen_height - 1), left, right);
+    });
 }
 
 XScreen::Seen XScreen::watch_for_window(pid_t pid, int timeout_ms)

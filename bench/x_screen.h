@@ -38,6 +38,7 @@ private:
     xcb_atom_t atom(const char *name);
     std::uint32_t window_pid(xcb_window_t window);
     bool area_changed(int x, int y, int width, int height);
+    bool row_changed(int row, int left, int right);
 
     xcb_connection_t *connection_ = nullptr;
     xcb_screen_t *screen_ = nullptr;

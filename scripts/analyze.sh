@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Static analysis of the project's own code: clang-tidy (.clang-tidy) over
-# src/, tools/, tests/ and fuzz/, cppcheck over src/, tools/ and fuzz/, both
+# src/, tools/, tests/, fuzz/ and bench/, cppcheck over all but tests/, both
 # from the compile database of ./check's tree build/. Qt's headers and the
 # code moc generates are not analysed. Fails on any finding.
 #
@@ -27,7 +27,7 @@ mkdir -p "$db/cppcheck"
 python3 - "$build/compile_commands.json" "$db" "$ZR57_ROOT" <<'PY'
 import json, re, sys
 entries, db, root = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
-own = tuple(f"{root}/{folder}/" for folder in ("src", "tools", "tests", "fuzz"))
+own = tuple(f"{root}/{folder}/" for folder in ("src", "tools", "tests", "fuzz", "bench"))
 seen, kept = set(), []
 for entry in entries:
     if entry["file"].startswith(own) and entry["file"] not in seen:
@@ -46,7 +46,7 @@ json.dump(kept, open(f"{db}/cppcheck/compile_commands.json", "w"), indent=1)
 PY
 
 status=0
-own_headers="^$ZR57_ROOT/(src|tools|tests|fuzz)/"
+own_headers="^$ZR57_ROOT/(src|tools|tests|fuzz|bench)/"
 
 if [ "$what" = all ] || [ "$what" = tidy ]; then
   echo "zr57: clang-tidy"
