@@ -3,24 +3,6 @@
 
 #include <QString>
 
-namespace {
-
-QString com_device_name(int n)
-{
-    switch (n) {
-    case 2:
-        return QStringLiteral("COM2");
-    case 3:
-        return QStringLiteral("COM3");
-    case 4:
-        return QStringLiteral("COM4");
-    default:
-        return QStringLiteral("COM1");
-    }
-}
-
-} // namespace
-
 // Opens the marked port and leaves the mode request pending; the handshake
 // runs on the ticks. If opening fails, the error leaves here with the guard
 // timer running, and the guard brings the menus back 2000 ms later.
@@ -28,12 +10,12 @@ void ModuleLink::MainMenu_connectClick()
 {
     Window.Menu_enabled(LinkMenu::MainMenu_COM1_sel, false);
     Window.Menu_enabled(LinkMenu::MainMenu_connect, false);
-    QString device_name = com_device_name(1);
+    int port = 1;
     for (int n = 1; n <= 4; ++n)
         if (Window.Menu_sel_COM_checked(n))
-            device_name = com_device_name(n);
+            port = n;
     Window.Timer_TimeOut_enabled(true);
-    VaComm1.Open(device_name);
+    VaComm1.Open(QStringLiteral("COM%1").arg(port));
     command = code::mode;
     discon_request = 0;
     Window.Timer_TimeOut_enabled(false);

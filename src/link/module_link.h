@@ -78,7 +78,7 @@ private:
     }
     void send_pending(std::int32_t pending);
     void send_req_write_image();
-    void take_chunk(std::size_t first, std::size_t last);
+    void take_chunk(std::size_t count);
     void handle_error_reply();
     void handle_mode_reply();
     void handle_read_reply();

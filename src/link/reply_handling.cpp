@@ -4,14 +4,12 @@
 
 #include <QString>
 
-namespace {
+#include <algorithm>
 
-std::uint32_t low_first(std::uint8_t low, std::uint8_t high)
-{
-    return std::uint32_t{low} + 256u * std::uint32_t{high};
-}
-
-} // namespace
+// The frequency polled on its own is the word the image keeps at that offset;
+// a write sends the whole image.
+static_assert(address::freq == image_offset::Freq);
+static_assert(req_write_image_head[3] == Settings_buf_size);
 
 void ModuleLink::Handle_reply()
 {
@@ -65,26 +63,26 @@ void ModuleLink::handle_read_reply()
 {
     switch (rx_buf[2]) {
     case address::version:
-        Version = low_first(rx_buf[4], rx_buf[5]);
+        Version = read_le16(&rx_buf[reply::read_data]);
         Window.out_data_version();
         break;
     case address::freq:
-        Settings.Freq = low_first(rx_buf[4], rx_buf[5]);
+        Settings.Freq = read_le16(&rx_buf[reply::read_data]);
         Window.Image_flash_visible(false);
         Window.out_data_freq();
         break;
     case address::chunk_00:
         if (command != code::write)
             param_index = 0;
-        take_chunk(4, 19);
+        take_chunk(req_read_00[3]);
         send(req_read_10);
         break;
     case address::chunk_10:
-        take_chunk(4, 19);
+        take_chunk(req_read_10[3]);
         send(req_read_20);
         break;
     case address::chunk_20:
-        take_chunk(4, 11);
+        take_chunk(req_read_20[3]);
         if (command != code::write) {
             Data_in_struct(Settings, param_buf.data());
             Window.Data_out_form();
@@ -95,16 +93,16 @@ void ModuleLink::handle_read_reply()
     }
 }
 
-// Appends rx_buf[first..last] to param_buf at param_index. While a confirmed
+// Appends the `count` data bytes of a read reply to param_buf at param_index. While a confirmed
 // write waits to be sent, param_buf and param_index hold its image and the
 // chunks of a read still running are dropped. A chunk that arrives out of its
 // chain never writes past the end of param_buf: what does not fit is dropped.
-void ModuleLink::take_chunk(std::size_t first, std::size_t last)
+void ModuleLink::take_chunk(std::size_t count)
 {
     if (command == code::write)
         return;
-    for (std::size_t i = first; i <= last && param_index < param_buf.size(); ++i) {
-        param_buf[param_index] = rx_buf[i];
+    for (std::size_t i = 0; i < count && param_index < param_buf.size(); ++i) {
+        param_buf[param_index] = rx_buf[reply::read_data + i];
         ++param_index;
     }
 }
@@ -113,14 +111,10 @@ void ModuleLink::take_chunk(std::size_t first, std::size_t last)
 // param_buf with param_index at 0.
 void ModuleLink::send_req_write_image()
 {
-    std::array<std::uint8_t, req_write_image_length> frame{};
-    std::size_t length = 0;
-    for (std::uint8_t byte : req_write_image_head)
-        frame[length++] = byte;
-    while (param_index < param_buf.size()) {
-        frame[length++] = param_buf[param_index];
-        ++param_index;
-    }
-    frame[length++] = 0x00;
-    Send_messages(frame.data(), static_cast<std::int32_t>(length));
+    Frame<req_write_image_length> frame{};
+    std::uint8_t *end = std::copy(req_write_image_head.begin(), req_write_image_head.end(), frame.data());
+    end = std::copy(param_buf.begin() + param_index, param_buf.end(), end);
+    *end++ = 0x00;
+    param_index = static_cast<std::uint8_t>(param_buf.size());
+    Send_messages(frame.data(), static_cast<std::int32_t>(end - frame.data()));
 }

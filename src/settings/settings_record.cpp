@@ -8,11 +8,6 @@ std::uint32_t read_be32(const std::uint8_t *p)
            | std::uint32_t{p[3]};
 }
 
-std::uint32_t read_le16(const std::uint8_t *p)
-{
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8);
-}
-
 void write_be32(std::uint8_t *p, std::uint32_t v)
 {
     p[0] = static_cast<std::uint8_t>(v >> 24);
@@ -28,6 +23,11 @@ void write_le16(std::uint8_t *p, std::uint32_t v)
 }
 
 } // namespace
+
+std::uint32_t read_le16(const std::uint8_t *p)
+{
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8);
+}
 
 void Data_in_struct(Settings_struct &r, const std::uint8_t *image)
 {

@@ -56,6 +56,9 @@ inline constexpr std::size_t Freq = 29;
 inline constexpr std::size_t CAN_Number_modul = 34;
 } // namespace image_offset
 
+// A word as the module keeps it: two bytes, low byte first.
+std::uint32_t read_le16(const std::uint8_t *p);
+
 // Overwrites every field of the record from a 40-byte image. Nothing is
 // range-checked: values from a file or from the module are kept as they are.
 void Data_in_struct(Settings_struct &record, const std::uint8_t *image);
