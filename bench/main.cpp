@@ -3,12 +3,13 @@
 // it takes. Runs the real window, link, serial port and timer against the
 // ux40-sim program, and the real zr57 program on the X display. Not a test:
 // it prints figures and verdicts and is run by hand (bench/run).
-#include "app_setup.h"
 #include "idle_baseline.h"
 #include "link_bench.h"
 #include "paced_line.h"
 #include "startup_bench.h"
 #include "stats.h"
+
+#include "ui/main/app_setup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -378,7 +379,7 @@ int main(int argc, char **argv)
             baseline = run_idle_baselines(options->link.self_program, options->baseline_seconds);
         }
         QApplication app(argc, argv);
-        set_up_like_the_program(app);
+        set_up_application(app);
         const std::string platform = QGuiApplication::platformName().toStdString();
         const std::string load_before = load_average();
         LinkFigures link;

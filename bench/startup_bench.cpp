@@ -1,6 +1,5 @@
 #include "startup_bench.h"
 
-#include "app_setup.h"
 #include "bench_clock.h"
 #include "machine_load.h"
 #include "process.h"
@@ -9,6 +8,7 @@
 #endif
 
 #include "ui/main/Zr57.h"
+#include "ui/main/app_setup.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/quit_on_close.h"
 
@@ -70,14 +70,13 @@ int startup_probe_main(int argc, char **argv)
         QApplication app(argc, argv);
         moments.emplace_back("application", BenchClock::now());
         app.installEventFilter(&watch);
-        set_up_like_the_program(app);
+        set_up_application(app);
         moments.emplace_back("set_up", BenchClock::now());
 
         Settings_struct settings;
         TMain Main(settings);
         moments.emplace_back("main_window", BenchClock::now());
         TForm1 Form1(Main);
-        Form1.hide();
         moments.emplace_back("editor", BenchClock::now());
 
         QuitOnClose quit_on_close;

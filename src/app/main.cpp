@@ -1,15 +1,12 @@
 // Start-up: the main window first, then the pattern editor (hidden), then the
 // event loop until the main window is closed. The exit code is always 0.
 #include "ui/main/Zr57.h"
-#include "ui/main/pictures.h"
+#include "ui/main/app_setup.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/quit_on_close.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,15 +26,6 @@ bool display_missing()
 #endif
 }
 
-// The whole interface is Russian, Qt's own dialogs and buttons included.
-void load_russian_translations(QApplication &app)
-{
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    auto *qt = new QTranslator(&app);
-    if (qt->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qt);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -49,15 +37,12 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
     try {
-        load_russian_translations(app);
-        QApplication::setWindowIcon(application_icon());
+        set_up_application(app);
 
         Settings_struct settings;
         TMain Main(settings);
-        TForm1 Form1(Main);
-        Form1.hide();
+        TForm1 Form1(Main); // hidden until a "Настроить" button opens it
 
         // Closing the main window ends the program at once, even while one of
         // its parentless message boxes is still open.

@@ -1,4 +1,4 @@
-#include "app_setup.h"
+#include "ui/main/app_setup.h"
 
 #include "ui/main/pictures.h"
 
@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-void set_up_like_the_program(QApplication &app)
+void set_up_application(QApplication &app)
 {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
