@@ -27,6 +27,11 @@ std::string pause_text(std::uint8_t stored)
     return format_fixed(std::uint64_t{stored} * 3, 2, 4);
 }
 
+std::string stop_periods_text(std::uint8_t stored)
+{
+    return format_unsigned(std::uint64_t{stored} + 1, 3);
+}
+
 std::string version_text(std::uint32_t version)
 {
     return format_fixed(version, 2, 5);

@@ -43,4 +43,5 @@ std::optional<std::uint32_t> read_field(const Field_rule &rule, std::string_view
 // field fits them to its mask).
 std::string half_seconds_text(std::uint8_t stored);  // (v + 1) * 0.5, "%4.1f"
 std::string pause_text(std::uint8_t stored);         // v * 0.03, "%4.2f"
+std::string stop_periods_text(std::uint8_t stored);  // v + 1, "%3u"
 std::string version_text(std::uint32_t version);     // v * 0.01, "%5.2f"

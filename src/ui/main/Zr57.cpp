@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <array>
+
 namespace {
 
 const QString kSettingsFilter = QStringLiteral("Файлы настройки ЖР57 (*.z57);;Все файлы (*.*)");
@@ -429,8 +431,8 @@ void TMain::buildMenu()
     Menu_sel_COM2 = item(MainMenu_COM1_sel, "Menu_sel_COM2", QStringLiteral("COM 2"));
     Menu_sel_COM3 = item(MainMenu_COM1_sel, "Menu_sel_COM3", QStringLiteral("COM 3"));
     Menu_sel_COM4 = item(MainMenu_COM1_sel, "Menu_sel_COM4", QStringLiteral("COM 4"));
-    for (QAction *com : {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4})
-        com->setCheckable(true);
+    for (int n = 1; n <= 4; ++n)
+        comItem(n)->setCheckable(true);
     Menu_sel_COM1->setChecked(true);
     MainMenu_COM1_sel->setToolTipsVisible(true);
     show_com_devices();
@@ -450,12 +452,11 @@ void TMain::buildMenu()
     bind_menu_item(N9, this, [this] { N9Click(); });
     bind_menu_item(MainMenu_connect, this, [this] { MainMenu_connectClick(); });
     bind_menu_item(Main_menu_discon, this, [this] { Main_menu_disconClick(); });
-    const QAction *coms[] = {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4};
     for (int n = 1; n <= 4; ++n)
-        bind_menu_item(const_cast<QAction *>(coms[n - 1]), this, [this, n] { Menu_sel_COMClick(n); });
+        bind_menu_item(comItem(n), this, [this, n] { Menu_sel_COMClick(n); });
 
     auto bind_button = [this](QPushButton *button, void (TMain::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { run_guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
     };
     bind_button(Button_Set_LED_Start, &TMain::Button_Set_LED_StartClick);
     bind_button(Button_Set_LED_Wait, &TMain::Button_Set_LED_WaitClick);
@@ -468,12 +469,12 @@ void TMain::buildComponents()
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, [this] { run_guarded([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     Timer1->start();
 
     Timer_TimeOut = named(new QTimer(this), "Timer_TimeOut");
     Timer_TimeOut->setInterval(2000);
-    connect(Timer_TimeOut, &QTimer::timeout, this, [this] { run_guarded([this] { Timer_TimeOutTimer(); }); });
+    connect(Timer_TimeOut, &QTimer::timeout, this, guarded([this] { Timer_TimeOutTimer(); }));
 }
 
 QFileDialog *TMain::OpenDialog1()
@@ -525,7 +526,12 @@ void TMain::showEvent(QShowEvent *event)
 // the mark at the next connection.
 void TMain::Menu_sel_COMClick(int n)
 {
-    QAction *const coms[] = {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4};
     for (int k = 1; k <= 4; ++k)
-        coms[k - 1]->setChecked(k == n);
+        comItem(k)->setChecked(k == n);
+}
+
+QAction *TMain::comItem(int n) const
+{
+    const std::array<QAction *, 4> items{Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4};
+    return items.at(static_cast<std::size_t>(n - 1));
 }

@@ -209,6 +209,9 @@ public:
     void Button_Set_LED_WaitClick();
     void Button__Set_LED_ErrClick();
     void Button__Set_LED_StopClick();
+    // The editor's "OK": pattern `select` (its Led_select) becomes `code`, in
+    // the record and in its field.
+    void store_pattern(int select, std::uint32_t code);
 
     // Timers
     void Timer1Timer();
@@ -227,6 +230,7 @@ private:
     void buildComponents();
     void setFocusOrder();
     void layOut();
+    QAction *comItem(int n) const; // "COM n", n from 1 to 4
 
     bool outerSizeFitted_ = false;
     QFileDialog *openDialog_ = nullptr;

@@ -53,19 +53,18 @@ void TMain::Menu_enabled(LinkMenu item, bool enabled)
 
 bool TMain::Menu_sel_COM_checked(int n) const
 {
-    const QAction *const coms[] = {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4};
-    return n >= 1 && n <= 4 && coms[n - 1]->isChecked();
+    return n >= 1 && n <= 4 && comItem(n)->isChecked();
 }
 
 // Which device each COM item opens depends on what is plugged in (and on
 // ZR57_COM1..4), so the tips are renewed whenever the submenu opens.
 void TMain::show_com_devices()
 {
-    QAction *const coms[] = {Menu_sel_COM1, Menu_sel_COM2, Menu_sel_COM3, Menu_sel_COM4};
     for (int n = 1; n <= 4; ++n) {
         const QString device = com_device(QStringLiteral("COM%1").arg(n));
-        coms[n - 1]->setToolTip(device);
-        coms[n - 1]->setStatusTip(device);
+        QAction *com = comItem(n);
+        com->setToolTip(device);
+        com->setStatusTip(device);
     }
 }
 

@@ -1,26 +1,55 @@
 // The four "Настроить" buttons open the pattern editor, each for its pattern
-// of the record.
+// of the record; the editor's "OK" stores the pattern back here.
 #include "ui/main/Zr57.h"
 
+#include "settings/pattern_code.h"
 #include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/upper_edit.h"
 
 #include <QLabel>
 
 namespace {
 
-// Opens the editor for pattern `select`, starting from the record's `code`
+// The patterns by the editor's Led_select: the record's field, the window's
+// field that shows it, and the editor's title.
+struct Pattern_slot {
+    std::uint32_t Settings_struct::*code;
+    UpperEdit *TMain::*edit;
+    const char *title;
+};
+
+const Pattern_slot pattern_slots[] = {
+    {&Settings_struct::LED_Start, &TMain::Edit_LED_Start,
+     "Настройка состояния индикатора после включения питания"},
+    {&Settings_struct::LED_Wait, &TMain::Edit_LED_Wait,
+     "Настройка состояния индикатора при ожидании данных с интерф. связи после вкл. питания"},
+    {&Settings_struct::LED_Err, &TMain::Edit_LED_Err,
+     "Настройка состояния индикатора при длительном отсутствии данных с интерф. связи"},
+    {&Settings_struct::LED_Stop, &TMain::Edit_LED_Stop,
+     "Настройка состояния индикатора при останове в режиме измерения частоты"},
+};
+
+const Pattern_slot *pattern_slot(int select)
+{
+    if (select < 0 || select >= static_cast<int>(std::size(pattern_slots)))
+        return nullptr;
+    return &pattern_slots[select];
+}
+
+// Opens the editor for pattern `select`, starting from the record's code
 // (not from the window's text), with the main window disabled meanwhile.
-void open_pattern_editor(TMain &main, int select, std::uint32_t code, const QString &title)
+void open_pattern_editor(TMain &main, int select)
 {
     Q_ASSERT(main.Form1);
+    const Pattern_slot &slot = *pattern_slot(select);
     TForm1 &editor = *main.Form1;
     editor.showNormal();
     main.setEnabled(false);
-    editor.Led_code = code;
+    editor.Led_code = main.Settings.*slot.code;
     editor.raise();
     editor.activateWindow();
     editor.Out_data();
-    editor.Label_Text->setText(title);
+    editor.Label_Text->setText(QString::fromUtf8(slot.title));
     editor.Label_Text->adjustSize();
     editor.Led_select = select;
 }
@@ -29,26 +58,29 @@ void open_pattern_editor(TMain &main, int select, std::uint32_t code, const QStr
 
 void TMain::Button_Set_LED_StartClick()
 {
-    open_pattern_editor(*this, 0, Settings.LED_Start,
-                        QStringLiteral("Настройка состояния индикатора после включения питания"));
+    open_pattern_editor(*this, 0);
 }
 
 void TMain::Button_Set_LED_WaitClick()
 {
-    open_pattern_editor(
-        *this, 1, Settings.LED_Wait,
-        QStringLiteral("Настройка состояния индикатора при ожидании данных с интерф. связи после вкл. питания"));
+    open_pattern_editor(*this, 1);
 }
 
 void TMain::Button__Set_LED_ErrClick()
 {
-    open_pattern_editor(
-        *this, 2, Settings.LED_Err,
-        QStringLiteral("Настройка состояния индикатора при длительном отсутствии данных с интерф. связи"));
+    open_pattern_editor(*this, 2);
 }
 
 void TMain::Button__Set_LED_StopClick()
 {
-    open_pattern_editor(*this, 3, Settings.LED_Stop,
-                        QStringLiteral("Настройка состояния индикатора при останове в режиме измерения частоты"));
+    open_pattern_editor(*this, 3);
+}
+
+void TMain::store_pattern(int select, std::uint32_t code)
+{
+    const Pattern_slot *slot = pattern_slot(select);
+    if (!slot)
+        return;
+    (this->*slot->edit)->setText(QString::fromStdString(pattern_code_text(code)));
+    Settings.*slot->code = code;
 }

@@ -48,10 +48,10 @@ void TMain::Data_out_form()
     CheckBox_Enable_measur_freq->setChecked(s.Enable_measur_freq != 0);
     ComboBox_Front_activ->setItemIndex(s.Front_activ);
     MaskEdit_Time_measur->setText(text_of(half_seconds_text(s.Time_measur)));
-    MaskEdit_Time_out_stop->setText(text_of(format_unsigned(std::uint64_t{s.Time_out_stop} + 1, 3)));
+    MaskEdit_Time_out_stop->setText(text_of(stop_periods_text(s.Time_out_stop)));
     ComboBox_Format_out->setItemIndex(s.Format_out);
     Edit_LED_Stop->setText(pattern_text(s.LED_Stop));
-    MaskEdit_Freq_out->setText(text_of(format_unsigned(s.Freq, 5)));
+    out_data_freq();
     CheckBox_CAN_Enable->setChecked(s.CAN_Enable != 0);
     ComboBox_CAN_speed->setItemIndex(s.CAN_speed);
     MaskEdit_CAN_Code_modul->setText(text_of(format_unsigned(s.CAN_Code_modul, 3)));
@@ -62,9 +62,7 @@ void TMain::Data_out_form()
     ComboBox_CAN_Data_format->setItemIndex(s.CAN_Data_format);
     MaskEdit_Version->setText(text_of(version_text(Version)));
     // No warning before a version has been read.
-    Label_CAN2_0B->hide();
-    if (Version != 0 && (Version & 1u) == 0)
-        Label_CAN2_0B->show();
+    Label_CAN2_0B->setVisible(Version != 0 && (Version & 1u) == 0);
 }
 
 void TMain::out_data_freq()
@@ -76,9 +74,7 @@ void TMain::out_data_version()
 {
     MaskEdit_Version->setText(text_of(version_text(Version)));
     // Unlike Data_out_form, a reported version 0 counts as "no CAN".
-    Label_CAN2_0B->hide();
-    if ((Version & 1u) == 0)
-        Label_CAN2_0B->show();
+    Label_CAN2_0B->setVisible((Version & 1u) == 0);
 }
 
 int TMain::Data_form_in_struct()
@@ -89,8 +85,7 @@ int TMain::Data_form_in_struct()
     // record field (a byte field keeps the low 8 bits). An invalid value gets
     // the focus and the message, and the reading stops there.
     auto numeric = [](MaskEdit *edit, const Field_rule &rule, const char *message, auto &field) {
-        const QString shown = edit->text().left(edit->maxLength());
-        const std::optional<std::uint32_t> value = read_field(rule, shown.toStdString());
+        const std::optional<std::uint32_t> value = read_field(rule, edit->text().toStdString());
         if (!value) {
             edit->setFocus();
             Message_box(QString::fromUtf8(message), QStringLiteral("Ошибка настроек!"));

@@ -114,7 +114,7 @@ void TForm1::buildSegments()
                 p->setObjectName(name);
                 p->move(geometry.topLeft());
                 p->installEventFilter(this);
-                connect(p, &Picture::clicked, this, [this, n, k] { run_guarded([this, n, k] { toggle_segment(n, k); }); });
+                connect(p, &Picture::clicked, this, guarded([this, n, k] { toggle_segment(n, k); }));
                 return p;
             };
             const auto d = static_cast<std::size_t>(n - 1), s = static_cast<std::size_t>(k);
@@ -163,7 +163,7 @@ void TForm1::buildControls()
                                  void (TForm1::*handler)()) {
         auto *b = placed(new QPushButton(caption, this), name, geometry);
         b->setFont(large);
-        connect(b, &QPushButton::clicked, this, [this, handler] { run_guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
         return b;
     };
     Button3 = button("Button3", QStringLiteral("Обновить"), QRect(344, 284, 75, 25), &TForm1::Button3Click);
@@ -200,27 +200,7 @@ void TForm1::Button3Click()
 void TForm1::Button1Click()
 {
     Out_data();
-    const QString text = QString::fromStdString(pattern_code_text(Led_code));
-    switch (Led_select) {
-    case 0:
-        main_.Edit_LED_Start->setText(text);
-        main_.Settings.LED_Start = Led_code;
-        break;
-    case 1:
-        main_.Edit_LED_Wait->setText(text);
-        main_.Settings.LED_Wait = Led_code;
-        break;
-    case 2:
-        main_.Edit_LED_Err->setText(text);
-        main_.Settings.LED_Err = Led_code;
-        break;
-    case 3:
-        main_.Edit_LED_Stop->setText(text);
-        main_.Settings.LED_Stop = Led_code;
-        break;
-    default:
-        break;
-    }
+    main_.store_pattern(Led_select, Led_code);
     Button2Click();
 }
 
@@ -236,18 +216,6 @@ void TForm1::closeEvent(QCloseEvent *event)
     if (isVisible())
         run_guarded([this] { Button2Click(); });
     event->accept();
-}
-
-bool TForm1::isSegmentPicture(const QObject *object, int *n, int *k) const
-{
-    for (std::size_t d = 0; d < 4; ++d)
-        for (std::size_t s = 0; s < 8; ++s)
-            if (object == unlit[d][s] || object == Image_D[d][s]) {
-                *n = static_cast<int>(d) + 1;
-                *k = static_cast<int>(s);
-                return true;
-            }
-    return false;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -274,16 +242,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     }
 
     // Neighbouring bars overlap at the corners of their rectangles; a click
-    // there goes to the segment whose drawn shape holds the point. A click
-    // outside every shape stays with the picture on top, which received it.
-    int n = 0, k = 0;
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-        && isSegmentPicture(watched, &n, &k)) {
+    // on a segment picture goes to the segment whose drawn shape holds the
+    // point. A click outside every shape stays with the picture on top, which
+    // received it.
+    const auto *picture = qobject_cast<const Picture *>(watched);
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && picture) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
-            const QPointF at = static_cast<QWidget *>(watched)->mapTo(this, mouse->position());
-            const std::optional<SegmentPlace> place = segment_at(at.x(), at.y());
-            if (place && *place != SegmentPlace{n, k}) {
+            const QPointF at = picture->mapTo(this, mouse->position());
+            if (const std::optional<SegmentPlace> place = segment_at(at.x(), at.y())) {
                 run_guarded([this, place] { toggle_segment(place->n, place->k); });
                 return true;
             }

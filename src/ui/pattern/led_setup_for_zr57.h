@@ -70,7 +70,6 @@ protected:
 private:
     void buildSegments();
     void buildControls();
-    bool isSegmentPicture(const QObject *object, int *n, int *k) const;
 
     TMain &main_;
 };

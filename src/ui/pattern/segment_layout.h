@@ -8,6 +8,7 @@
 // two hexagons meet along a shared edge.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -58,15 +59,14 @@ constexpr bool shape_contains(SegmentShape shape, double w, double h, double x, 
 {
     if (x < 0 || y < 0 || x > w || y > h)
         return false;
-    auto min3 = [](double a, double b, double c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); };
     auto abs = [](double v) { return v < 0 ? -v : v; };
     switch (shape) {
     case SegmentShape::HorizontalBar:
         // At distance d from either end the bar spreads d to each side of its
         // centre line, at most half its thickness.
-        return abs(y - h / 2) <= min3(x, w - x, h / 2);
+        return abs(y - h / 2) <= std::min({x, w - x, h / 2});
     case SegmentShape::VerticalBar:
-        return abs(x - w / 2) <= min3(y, h - y, w / 2);
+        return abs(x - w / 2) <= std::min({y, h - y, w / 2});
     case SegmentShape::Point: {
         const double dx = x - w / 2, dy = y - h / 2, r = w / 2;
         return dx * dx + dy * dy <= r * r;

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 enum class BoxButtons { Ok, YesNo };
 enum class BoxIcon { None, Stop };
@@ -45,6 +46,13 @@ void run_guarded(Handler &&handler)
     } catch (...) {
         show_error_box(QString());
     }
+}
+
+// A handler for a signal that runs `handler` guarded, as above.
+template <class Handler>
+auto guarded(Handler handler)
+{
+    return [handler = std::move(handler)]() mutable { run_guarded(handler); };
 }
 
 // Test seam: while a handler is set, boxes are not shown but passed to it.
