@@ -34,15 +34,6 @@ void put_file(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// The module's persistence as the program sets it up.
-Module::Persist persist_to(const std::string &path)
-{
-    return [path](const Image &image) {
-        std::string error;
-        return save_nvram(path, image, error);
-    };
-}
-
 QByteArray settings_file(const Image &image)
 {
     QByteArray bytes(reinterpret_cast<const char *>(image.data()), image_size);
@@ -68,7 +59,7 @@ private slots:
         const std::string path = dir.filePath("module.z57").toStdString();
         QCOMPARE(load_nvram(path).status, NvramLoad::Status::missing);
         {
-            Module module(factory_image(), default_firmware, persist_to(path));
+            Module module(factory_image(), default_firmware, nvram_persist(path));
             module.set_frequency(0x1234);
             Adapter adapter(module);
             QCOMPARE(to_hex(adapter.handle(hex("42 80 00 02 09 0a 00")).bytes()), std::string("42 80 00"));
@@ -95,7 +86,7 @@ private slots:
         Image old_image{};
         old_image.fill(0x11);
         put_file(QString::fromStdString(path), settings_file(old_image));
-        Module module(load_nvram(path).image, default_firmware, persist_to(path));
+        Module module(load_nvram(path).image, default_firmware, nvram_persist(path));
         Adapter adapter(module);
         QCOMPARE(to_hex(adapter.handle(hex("42 80 e2 01 40 00")).bytes()), std::string("42 80 00"));
         Image expected = old_image;
@@ -108,7 +99,7 @@ private slots:
     {
         QTemporaryDir dir;
         const std::string path = dir.filePath("missing/module.z57").toStdString();
-        Module module(factory_image(), default_firmware, persist_to(path));
+        Module module(factory_image(), default_firmware, nvram_persist(path));
         Adapter adapter(module);
         adapter.handle(hex("42 80 00 01 09 00"));
         QCOMPARE(to_hex(adapter.handle(hex("42 80 e2 01 40 00")).bytes()), std::string("c2"));
