@@ -146,13 +146,7 @@ struct Bench {
         return frames.mid(frames.size() - n);
     }
 
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const BoxRequest &box : boxes.boxes)
-            out << box.text;
-        return out;
-    }
+    QStringList texts() const { return boxes.texts(); }
 
     // "Подключить"; true once the module has been found and its firmware
     // version read.

@@ -61,10 +61,7 @@ QStringList save_sample(const QString &chosen)
     const Answered_boxes boxes;
     const Answered_dialogs dialogs(chosen);
     w.main.N3Click();
-    QStringList texts;
-    for (const BoxRequest &box : boxes.boxes)
-        texts << box.text;
-    return texts;
+    return boxes.texts();
 }
 
 // The bytes of sample_record() saved under a name ending in ".z57".
