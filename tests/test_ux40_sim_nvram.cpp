@@ -1,4 +1,5 @@
 // The module's non-volatile copy and the file that keeps it between runs.
+#include "support/ux40_sim_input.h"
 #include "ux40-sim/adapter.h"
 #include "ux40-sim/factory_image.h"
 #include "ux40-sim/nvram_file.h"
@@ -13,11 +14,6 @@
 using namespace ux40;
 
 namespace {
-
-Bytes hex(const char *text)
-{
-    return *from_hex(text);
-}
 
 QByteArray file_bytes(const QString &path)
 {
