@@ -1,11 +1,11 @@
 // The module's non-volatile copy and the file that keeps it between runs.
+#include "support/files.h"
 #include "support/ux40_sim_input.h"
 #include "ux40-sim/adapter.h"
 #include "ux40-sim/factory_image.h"
 #include "ux40-sim/nvram_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,21 +14,6 @@
 using namespace ux40;
 
 namespace {
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void put_file(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QByteArray settings_file(const Image &image)
 {
@@ -65,7 +50,7 @@ private slots:
         expected[0] = 0x09;
         expected[1] = 0x0A;
         // a settings file: the image, the measured frequency as 0, its CRC
-        QCOMPARE(file_bytes(QString::fromStdString(path)), settings_file(expected));
+        QCOMPARE(read_file(QString::fromStdString(path)), settings_file(expected));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"module.z57"});
 
         const NvramLoad load = load_nvram(path);
@@ -81,14 +66,14 @@ private slots:
         const std::string path = dir.filePath("module.z57").toStdString();
         Image old_image{};
         old_image.fill(0x11);
-        put_file(QString::fromStdString(path), settings_file(old_image));
+        write_file(QString::fromStdString(path), settings_file(old_image));
         Module module(load_nvram(path).image, default_firmware, nvram_persist(path));
         Adapter adapter(module);
         QCOMPARE(to_hex(adapter.handle(hex("42 80 e2 01 40 00")).bytes()), std::string("42 80 00"));
         Image expected = old_image;
         expected[address::frequency] = 0;
         expected[address::frequency + 1] = 0;
-        QCOMPARE(file_bytes(QString::fromStdString(path)), settings_file(expected));
+        QCOMPARE(read_file(QString::fromStdString(path)), settings_file(expected));
     }
 
     void store_that_cannot_be_kept_fails()
@@ -130,7 +115,7 @@ private slots:
         QFETCH(int, status);
         QTemporaryDir dir;
         const QString path = dir.filePath("module.z57");
-        put_file(path, content);
+        write_file(path, content);
         const NvramLoad load = load_nvram(path.toStdString());
         QCOMPARE(int(load.status), status);
         if (load.status == NvramLoad::Status::loaded)
