@@ -31,13 +31,19 @@ zr57_install() {
   fi
 }
 
-# Configures (once) and builds the tree in build directory $1 with extra
-# CMake arguments after it.
-zr57_build() {
+# Configures the tree in build directory $1 with extra CMake arguments after
+# it, unless it has been configured before.
+zr57_configure() {
   local dir=$1
   shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ZR57_ROOT" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+# Configures (once) and builds the tree in build directory $1 with extra
+# CMake arguments after it.
+zr57_build() {
+  zr57_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }

@@ -20,11 +20,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_link fuzz_settings_file fuzz_field_text fuzz_pattern_code)
 fi
 
-if [ ! -f "$dir/build.ninja" ]; then
-  # Debug keeps assertions; -O1 as libFuzzer recommends.
-  cmake -S "$ZR57_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-    -DCMAKE_CXX_COMPILER=clang++ -DZR57_FUZZ=ON -DZR57_WERROR=ON -DBUILD_TESTING=OFF
-fi
+# Debug keeps assertions; -O1 as libFuzzer recommends.
+zr57_configure "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_CXX_COMPILER=clang++ -DZR57_FUZZ=ON -DZR57_WERROR=ON -DBUILD_TESTING=OFF
 cmake --build "$dir" --target zr57_fuzzers -j "$(nproc)"
 
 mkdir -p "$dir/findings"

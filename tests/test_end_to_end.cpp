@@ -5,6 +5,7 @@
 #include "link/serial/serial_com_port.h"
 #include "settings/settings_file.h"
 #include "support/answered_boxes.h"
+#include "support/files.h"
 #include "support/sample_record.h"
 #include "support/ux40_simulator.h"
 #include "support/window_contents.h"
@@ -50,13 +51,6 @@ QByteArray settings_file(Settings_struct record)
 {
     const Settings_file_bytes bytes = settings_file_bytes(record);
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
-}
-
-// The whole file, empty when there is none.
-QByteArray file_bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What a window shows, the measured frequency aside.
@@ -146,13 +140,7 @@ struct Bench {
         return frames.mid(frames.size() - n);
     }
 
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const BoxRequest &box : boxes.boxes)
-            out << box.text;
-        return out;
-    }
+    QStringList texts() const { return boxes.texts(); }
 
     // "Подключить"; true once the module has been found and its firmware
     // version read.
@@ -305,7 +293,7 @@ private slots:
         QVERIFY(bench.written(sample_record()));
         QVERIFY(bench.confirmed(bench.main.findChild<QAction *>(command), question));
         QVERIFY(bench.read_shows(kept));
-        QCOMPARE(file_bytes(bench.nvram()).toHex(' '), file.toHex(' '));
+        QCOMPARE(read_file(bench.nvram()).toHex(' '), file.toHex(' '));
 
         QVERIFY(bench.disconnect());
         QVERIFY(bench.start());

@@ -97,9 +97,7 @@ private slots:
         QTest::addColumn<int>("fires");
         QTest::newRow("request sent by the tick, tick 1") << QStringList{"0 connect"} << 101;
         QTest::newRow("request chained from a reply, tick 5") << QStringList{"0 connect", "1 arrive 10 28"} << 106;
-        QTest::newRow("poll, tick 51") << QStringList{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive 40",
-                                                      "13 arrive 44 80 28 02 2d 01"}
-                                       << 151;
+        QTest::newRow("poll, tick 51") << handshake << 151;
     }
     void time_out()
     {

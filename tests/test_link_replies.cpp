@@ -7,10 +7,6 @@
 
 namespace {
 
-// What Status_no_connect shows, in order.
-const QStringList disconnected_log{"Timer_TimeOut 0", "MainMenu_COM1_sel 1", "MainMenu_connect 1",
-                                   "Main_menu_discon 0", "Main_menu_control 0", "Image_flash 0"};
-
 // A read reply for `address` carrying `count` bytes first, first + 1, ...
 QByteArray chunk_reply(int address, int count, int first)
 {

@@ -3,6 +3,7 @@
 #include "settings/crc8.h"
 #include "settings/settings_file.h"
 #include "support/answered_boxes.h"
+#include "support/files.h"
 #include "support/sample_record.h"
 #include "support/window_contents.h"
 #include "ui/main/Zr57.h"
@@ -32,18 +33,8 @@ std::uint8_t crc_by_bits(const std::uint8_t *data, std::size_t length)
     return crc;
 }
 
-QByteArray read_all(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open>");
-}
-
-void write_all(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+// What the tests here read from a file that cannot be opened.
+const QByteArray cannot_open = "<cannot open>";
 
 QStringList entries(const QString &dir)
 {
@@ -61,17 +52,14 @@ QStringList save_sample(const QString &chosen)
     const Answered_boxes boxes;
     const Answered_dialogs dialogs(chosen);
     w.main.N3Click();
-    QStringList texts;
-    for (const BoxRequest &box : boxes.boxes)
-        texts << box.text;
-    return texts;
+    return boxes.texts();
 }
 
 // The bytes of sample_record() saved under a name ending in ".z57".
 QByteArray saved_sample(const QString &path)
 {
     const QStringList boxes = save_sample(path);
-    return boxes.isEmpty() ? read_all(path) : "<box: " + boxes.join(' ').toUtf8() + '>';
+    return boxes.isEmpty() ? read_file(path, cannot_open) : "<box: " + boxes.join(' ').toUtf8() + '>';
 }
 
 } // namespace
@@ -165,7 +153,7 @@ private slots:
             QCOMPARE(boxes.boxes.size(), std::size_t(0));
             QCOMPARE(dialogs.shown, std::vector<QString>{"SaveDialog1"});
         }
-        const QByteArray bytes = read_all(path);
+        const QByteArray bytes = read_file(path, cannot_open);
         QCOMPARE(bytes.size(), 41);
         QCOMPARE(bytes[29] | bytes[30], 0);
         QCOMPARE(from.settings.Freq, 0u);
@@ -198,7 +186,7 @@ private slots:
         QTemporaryDir dir;
         QCOMPARE(save_sample(dir.filePath(chosen)), QStringList());
         QCOMPARE(entries(dir.path()), QStringList{file});
-        QCOMPARE(read_all(dir.filePath(file)).size(), 41);
+        QCOMPARE(read_file(dir.filePath(file), cannot_open).size(), 41);
     }
 
     // An invalid field stops the save before the dialog; a cancelled dialog
@@ -238,7 +226,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("conf.z57"));
-        write_all(path, QByteArray(100, 'x'));
+        write_file(path, QByteArray(100, 'x'));
         QCOMPARE(saved_sample(path).size(), 41);
         QCOMPARE(entries(dir.path()), QStringList{"conf.z57"});
     }
@@ -276,7 +264,7 @@ private slots:
         QCOMPARE(boxes.boxes[0].text, QStringLiteral("Файл не удается сохранить."));
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка!"));
         QVERIFY(boxes.boxes[0].buttons == BoxButtons::Ok);
-        QCOMPARE(read_all(dir.filePath(kept)), old);
+        QCOMPARE(read_file(dir.filePath(kept), cannot_open), old);
         QCOMPARE(entries(dir.path()), before); // no temporary file left
     }
 
@@ -310,7 +298,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder.z57")));
         if (bytes != "<none>")
-            write_all(dir.filePath(name), bytes);
+            write_file(dir.filePath(name), bytes);
         Window w;
         w.settings = sample_record();
         w.main.Data_out_form();
@@ -345,7 +333,7 @@ private slots:
         QFETCH(bool, zero_record);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("any name"));
-        write_all(path, bytes);
+        write_file(path, bytes);
         Settings_struct expected = zero_record ? Settings_struct{} : sample_record();
         Window shows_expected;
         shows_expected.settings = expected;

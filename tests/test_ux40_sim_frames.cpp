@@ -1,4 +1,5 @@
 // Cutting the received byte stream into request frames.
+#include "support/ux40_sim_input.h"
 #include "ux40-sim/frame_assembler.h"
 
 #include <QStringList>
@@ -7,14 +8,6 @@
 using namespace ux40;
 
 namespace {
-
-Bytes hex(const QString &text)
-{
-    const std::optional<Bytes> bytes = from_hex(text.toStdString());
-    if (!bytes)
-        qFatal("bad hex in the test table: %s", qPrintable(text));
-    return *bytes;
-}
 
 QString describe(const Piece &p)
 {

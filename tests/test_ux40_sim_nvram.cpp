@@ -1,10 +1,11 @@
 // The module's non-volatile copy and the file that keeps it between runs.
+#include "support/files.h"
+#include "support/ux40_sim_input.h"
 #include "ux40-sim/adapter.h"
 #include "ux40-sim/factory_image.h"
 #include "ux40-sim/nvram_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,35 +14,6 @@
 using namespace ux40;
 
 namespace {
-
-Bytes hex(const char *text)
-{
-    return *from_hex(text);
-}
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void put_file(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// The module's persistence as the program sets it up.
-Module::Persist persist_to(const std::string &path)
-{
-    return [path](const Image &image) {
-        std::string error;
-        return save_nvram(path, image, error);
-    };
-}
 
 QByteArray settings_file(const Image &image)
 {
@@ -68,7 +40,7 @@ private slots:
         const std::string path = dir.filePath("module.z57").toStdString();
         QCOMPARE(load_nvram(path).status, NvramLoad::Status::missing);
         {
-            Module module(factory_image(), default_firmware, persist_to(path));
+            Module module(factory_image(), default_firmware, nvram_persist(path));
             module.set_frequency(0x1234);
             Adapter adapter(module);
             QCOMPARE(to_hex(adapter.handle(hex("42 80 00 02 09 0a 00")).bytes()), std::string("42 80 00"));
@@ -78,7 +50,7 @@ private slots:
         expected[0] = 0x09;
         expected[1] = 0x0A;
         // a settings file: the image, the measured frequency as 0, its CRC
-        QCOMPARE(file_bytes(QString::fromStdString(path)), settings_file(expected));
+        QCOMPARE(read_file(QString::fromStdString(path)), settings_file(expected));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"module.z57"});
 
         const NvramLoad load = load_nvram(path);
@@ -94,21 +66,21 @@ private slots:
         const std::string path = dir.filePath("module.z57").toStdString();
         Image old_image{};
         old_image.fill(0x11);
-        put_file(QString::fromStdString(path), settings_file(old_image));
-        Module module(load_nvram(path).image, default_firmware, persist_to(path));
+        write_file(QString::fromStdString(path), settings_file(old_image));
+        Module module(load_nvram(path).image, default_firmware, nvram_persist(path));
         Adapter adapter(module);
         QCOMPARE(to_hex(adapter.handle(hex("42 80 e2 01 40 00")).bytes()), std::string("42 80 00"));
         Image expected = old_image;
         expected[address::frequency] = 0;
         expected[address::frequency + 1] = 0;
-        QCOMPARE(file_bytes(QString::fromStdString(path)), settings_file(expected));
+        QCOMPARE(read_file(QString::fromStdString(path)), settings_file(expected));
     }
 
     void store_that_cannot_be_kept_fails()
     {
         QTemporaryDir dir;
         const std::string path = dir.filePath("missing/module.z57").toStdString();
-        Module module(factory_image(), default_firmware, persist_to(path));
+        Module module(factory_image(), default_firmware, nvram_persist(path));
         Adapter adapter(module);
         adapter.handle(hex("42 80 00 01 09 00"));
         QCOMPARE(to_hex(adapter.handle(hex("42 80 e2 01 40 00")).bytes()), std::string("c2"));
@@ -143,7 +115,7 @@ private slots:
         QFETCH(int, status);
         QTemporaryDir dir;
         const QString path = dir.filePath("module.z57");
-        put_file(path, content);
+        write_file(path, content);
         const NvramLoad load = load_nvram(path.toStdString());
         QCOMPARE(int(load.status), status);
         if (load.status == NvramLoad::Status::loaded)

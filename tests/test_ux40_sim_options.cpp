@@ -1,26 +1,13 @@
 // The simulator's command line.
+#include "support/ux40_sim_input.h"
 #include "ux40-sim/options.h"
 
 #include <QStringList>
 #include <QTest>
 
 #include <string>
-#include <vector>
 
 using namespace ux40;
-
-namespace {
-
-ParsedOptions parse(const QStringList &args)
-{
-    std::vector<std::string> words;
-    for (const QString &a : args)
-        words.push_back(a.toStdString());
-    const std::vector<std::string_view> views(words.begin(), words.end());
-    return parse_options(views);
-}
-
-} // namespace
 
 class TestUx40SimOptions : public QObject {
     Q_OBJECT

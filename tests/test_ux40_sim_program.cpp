@@ -1,5 +1,6 @@
 // The ux40-sim program on a real pseudo-terminal, reached as the tool
 // reaches its COM port. Limits are generous: seconds, not milliseconds.
+#include "support/ux40_simulator.h"
 #include "ux40-sim/bytes.h"
 
 #include <QDeadlineTimer>
@@ -24,13 +25,7 @@ QString start(QProcess &sim, const QStringList &args)
     sim.setProgram(UX40_SIM_PROGRAM);
     sim.setArguments(args);
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start();
-    if (!sim.waitForStarted(limit_ms))
-        return {};
-    const QDeadlineTimer deadline(limit_ms);
-    while (!sim.canReadLine() && !deadline.hasExpired())
-        sim.waitForReadyRead(int(deadline.remainingTime()));
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+    return start_simulator(sim);
 }
 
 // Opens the device as a serial port: raw, 19200 bit/s, 8N1.

@@ -1,4 +1,5 @@
 // The simulated adapter's answers to request frames, with and without faults.
+#include "support/ux40_sim_input.h"
 #include "ux40-sim/adapter.h"
 #include "ux40-sim/factory_image.h"
 #include "ux40-sim/options.h"
@@ -7,7 +8,6 @@
 #include <QTest>
 
 #include <string>
-#include <vector>
 
 using namespace ux40;
 
@@ -16,22 +16,10 @@ namespace {
 // Options from a command line such as "--read-error=2 --rpm 900".
 Options options_from(const QString &command_line)
 {
-    std::vector<std::string> words;
-    for (const QString &w : command_line.split(' ', Qt::SkipEmptyParts))
-        words.push_back(w.toStdString());
-    const std::vector<std::string_view> args(words.begin(), words.end());
-    const ParsedOptions parsed = parse_options(args);
+    const ParsedOptions parsed = parse(command_line.split(' ', Qt::SkipEmptyParts));
     if (!parsed.options)
         qFatal("bad options in the test table: %s", parsed.error.c_str());
     return *parsed.options;
-}
-
-Bytes hex(const QString &text)
-{
-    const std::optional<Bytes> bytes = from_hex(text.trimmed().toStdString());
-    if (!bytes)
-        qFatal("bad hex in the test table: %s", qPrintable(text));
-    return *bytes;
 }
 
 // A module fresh from the factory, measuring the options' frequency at time 0.

@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -31,6 +32,15 @@ public:
 
     std::vector<BoxRequest> boxes;
     std::vector<QWidget *> focus; // the window's focus widget at each box
+
+    // The texts of the boxes shown, in order.
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const BoxRequest &box : boxes)
+            out << box.text;
+        return out;
+    }
 
 private:
     BoxAnswer answer_;

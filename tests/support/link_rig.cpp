@@ -15,6 +15,12 @@ QString sent_closed_at(int tick, const char *bytes)
     return QStringLiteral("%1 closed: %2").arg(tick).arg(QString::fromLatin1(hex(bytes).toHex(' ')));
 }
 
+const QStringList disconnected_log{"Timer_TimeOut 0", "MainMenu_COM1_sel 1", "MainMenu_connect 1",
+                                   "Main_menu_discon 0", "Main_menu_control 0", "Image_flash 0"};
+
+const QStringList handshake{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive 40",
+                            "13 arrive 44 80 28 02 2d 01"};
+
 LinkRig::LinkRig()
 {
     view.version = &link.Version;

@@ -16,6 +16,13 @@ QByteArray hex(const char *bytes);
 QString sent_at(int tick, const char *bytes);
 QString sent_closed_at(int tick, const char *bytes);
 
+// What Status_no_connect shows, in order.
+extern const QStringList disconnected_log;
+
+// A run_script() script: "Подключить" and the whole handshake answered;
+// connected and idle from tick 17.
+extern const QStringList handshake;
+
 struct LinkRig {
     LinkRig();
 

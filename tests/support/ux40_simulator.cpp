@@ -21,18 +21,23 @@ QByteArray parse_dump(const QByteArray &text)
 
 } // namespace
 
+QString start_simulator(QProcess &process)
+{
+    process.start();
+    if (!process.waitForStarted(patience_ms))
+        return {};
+    const QDeadlineTimer deadline(patience_ms);
+    while (!process.canReadLine() && process.state() == QProcess::Running && !deadline.hasExpired())
+        process.waitForReadyRead(int(deadline.remainingTime()));
+    return QString::fromLocal8Bit(process.readLine()).trimmed();
+}
+
 QString Ux40Simulator::start(const QStringList &options)
 {
     stop();
     process_.setProgram(program_);
     process_.setArguments(QStringList{QStringLiteral("--log")} + options);
-    process_.start();
-    if (!process_.waitForStarted(patience_ms))
-        return {};
-    const QDeadlineTimer deadline(patience_ms);
-    while (!process_.canReadLine() && process_.state() == QProcess::Running && !deadline.hasExpired())
-        process_.waitForReadyRead(int(deadline.remainingTime()));
-    return QString::fromLocal8Bit(process_.readLine()).trimmed();
+    return start_simulator(process_);
 }
 
 QByteArray Ux40Simulator::stop()

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+// Starts the simulator program that `process` is set up for and returns the
+// device it announces on its first line; empty when it announced none within
+// several seconds.
+QString start_simulator(QProcess &process);
+
 class Ux40Simulator {
 public:
     explicit Ux40Simulator(QString program) : program_(std::move(program)) {}

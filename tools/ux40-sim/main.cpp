@@ -20,24 +20,6 @@
 
 using namespace ux40;
 
-namespace {
-
-// The module's persistence: the --nvram file if there is one.
-Module::Persist persist_to(const std::string &path)
-{
-    if (path.empty())
-        return {};
-    return [path](const Image &image) {
-        std::string error;
-        if (save_nvram(path, image, error))
-            return true;
-        std::fprintf(stderr, "ux40-sim: %s\n", error.c_str());
-        return false;
-    };
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -62,7 +44,7 @@ int main(int argc, char **argv)
         if (load.status == NvramLoad::Status::loaded)
             nonvolatile = load.image;
     }
-    Module module(nonvolatile, options.version_word(), persist_to(options.nvram));
+    Module module(nonvolatile, options.version_word(), nvram_persist(options.nvram));
     Adapter adapter(module, options.faults);
 
     const sigset_t wait_mask = catch_stop_signals();

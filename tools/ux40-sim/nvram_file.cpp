@@ -1,6 +1,7 @@
 #include "ux40-sim/nvram_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -113,6 +114,19 @@ bool save_nvram(const std::string &path, const Image &image, std::string &error)
         return false;
     }
     return true;
+}
+
+Module::Persist nvram_persist(const std::string &path)
+{
+    if (path.empty())
+        return {};
+    return [path](const Image &image) {
+        std::string error;
+        if (save_nvram(path, image, error))
+            return true;
+        std::fprintf(stderr, "ux40-sim: %s\n", error.c_str());
+        return false;
+    };
 }
 
 } // namespace ux40

@@ -30,4 +30,8 @@ NvramLoad load_nvram(const std::string &path);
 // says why.
 bool save_nvram(const std::string &path, const Image &image, std::string &error);
 
+// The module's persistence into the file at path, none for an empty path.
+// A failed save is reported on stderr and answers false to the module.
+Module::Persist nvram_persist(const std::string &path);
+
 } // namespace ux40
