@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <exception>
+
 // Opens the marked port and leaves the mode request pending; the handshake
 // runs on the ticks. If opening fails, the error leaves here with the guard
 // timer running, and the guard brings the menus back 2000 ms later.
@@ -15,7 +17,15 @@ void ModuleLink::MainMenu_connectClick()
         if (Window.Menu_sel_COM_checked(n))
             port = n;
     Window.Timer_TimeOut_enabled(true);
-    VaComm1.Open(QStringLiteral("COM%1").arg(port));
+    const QString device = QStringLiteral("COM%1").arg(port);
+    try {
+        VaComm1.Open(device);
+    } catch (const std::exception &e) {
+        trace(TraceKind::PortError, {}, QString::fromLocal8Bit(e.what()));
+        throw;
+    }
+    port_open_ = true;
+    trace(TraceKind::PortOpened, {}, device);
     command = code::mode;
     discon_request = 0;
     Window.Timer_TimeOut_enabled(false);
@@ -37,6 +47,8 @@ void ModuleLink::Timer_TimeOutTimer()
 void ModuleLink::Status_connect()
 {
     Window.Timer_TimeOut_enabled(false);
+    if (!connect_flag)
+        trace(TraceKind::Connected);
     connect_flag = 1;
     Window.Menu_enabled(LinkMenu::Main_menu_control, true);
     Window.Menu_enabled(LinkMenu::Main_menu_discon, true);
@@ -49,12 +61,19 @@ void ModuleLink::Status_no_connect()
     Window.Timer_TimeOut_enabled(false);
     answer_wait = 0;
     rx_enable = 0;
+    if (rx_count > 0)
+        trace(TraceKind::Dropped, {rx_buf.data(), static_cast<std::size_t>(rx_count)});
     rx_count = 0;
     VaComm1.Close();
+    if (port_open_)
+        trace(TraceKind::PortClosed);
+    port_open_ = false;
     Window.Menu_enabled(LinkMenu::MainMenu_COM1_sel, true);
     Window.Menu_enabled(LinkMenu::MainMenu_connect, true);
     Window.Menu_enabled(LinkMenu::Main_menu_discon, false);
     Window.Menu_enabled(LinkMenu::Main_menu_control, false);
     Window.Image_flash_visible(false);
+    if (connect_flag)
+        trace(TraceKind::Disconnected);
     connect_flag = 0;
 }

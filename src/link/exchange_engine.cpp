@@ -3,12 +3,16 @@
 
 #include <QString>
 
+#include <vector>
+
 // Every frame goes out here. The reply is awaited from now on: the time-out
 // counts until its first byte, the silence after its last byte ends it.
 void ModuleLink::Send_messages(const std::uint8_t *frame, std::int32_t length)
 {
     for (std::int32_t i = 0; i < length; ++i)
         VaComm1.WriteChar(frame[i]);
+    if (length > 0)
+        trace(TraceKind::Sent, {frame, static_cast<std::size_t>(length)});
     answer_timeout = answer_timeout_ticks;
     answer_wait = 1;
     rx_pause = rx_pause_ticks;
@@ -24,6 +28,7 @@ void ModuleLink::VaComm1OnRxChar(std::int32_t count)
 {
     rx_pause = rx_pause_ticks;
     answer_wait = 0;
+    std::vector<std::uint8_t> dropped; // only for the trace
     for (std::int32_t i = 0; i < count; ++i) {
         std::uint8_t byte = 0;
         if (!VaComm1.ReadChar(byte))
@@ -31,10 +36,14 @@ void ModuleLink::VaComm1OnRxChar(std::int32_t count)
         if (rx_enable) {
             rx_buf[static_cast<std::size_t>(rx_count)] = byte;
             ++rx_count;
+        } else if (!traces_.empty()) {
+            dropped.push_back(byte);
         }
         if (rx_count >= rx_buf_size)
             rx_count = rx_buf_size - 1;
     }
+    if (!dropped.empty())
+        trace(TraceKind::Dropped, dropped);
 }
 
 // Sends the frame of a pending request code; other values send nothing.
@@ -89,8 +98,9 @@ void ModuleLink::Timer1Timer()
         if (answer_timeout != 0) {
             --answer_timeout;
         } else {
+            trace(TraceKind::TimeOut);
             Status_no_connect();
-            Window.Message(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи"));
+            report(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи"));
         }
     }
 
@@ -101,6 +111,7 @@ void ModuleLink::Timer1Timer()
         --rx_pause;
         return;
     }
+    trace(TraceKind::Received, {rx_buf.data(), static_cast<std::size_t>(rx_count)});
     rx_enable = 0;
     rx_count = 0;
     Handle_reply();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "link/com_port.h"
+#include "link/link_trace.h"
 #include "link/link_view.h"
 #include "link/ux40_protocol.h"
 #include "settings/settings_record.h"
@@ -21,6 +22,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 class ModuleLink {
 public:
@@ -70,6 +73,12 @@ public:
     void Status_connect();
     void Status_no_connect();
 
+    // Listeners of the frames and events of the link (link_trace.h). They
+    // are not owned; a listener removes itself before it goes away, and not
+    // from within its own trace().
+    void add_trace(LinkTrace *listener);
+    void remove_trace(LinkTrace *listener);
+
 private:
     template <std::size_t N>
     void send(const Frame<N> &frame)
@@ -83,7 +92,15 @@ private:
     void handle_mode_reply();
     void handle_read_reply();
 
+    // Tells the listeners, if any.
+    void trace(TraceKind kind, std::span<const std::uint8_t> bytes = {}, const QString &text = {},
+               const QString &caption = {});
+    // A message box for the user, traced as well.
+    void report(const QString &text, const QString &caption);
+
     Settings_struct &Settings;
     ComPort &VaComm1;
     LinkView &Window;
+    std::vector<LinkTrace *> traces_;
+    bool port_open_ = false; // for the trace: whether Status_no_connect closes an open port
 };

@@ -24,7 +24,7 @@ void ModuleLink::Handle_reply()
     } else if (kind == reply::write) {
         // Writes, resets and saves alike.
         if (rx_buf[2] == 0x00)
-            Window.Message(QStringLiteral("Параметры успешно переданы в модуль ЖР57"), QStringLiteral("Сообщение"));
+            report(QStringLiteral("Параметры успешно переданы в модуль ЖР57"), QStringLiteral("Сообщение"));
     } else if (kind == reply::read) {
         handle_read_reply();
     }
@@ -36,13 +36,13 @@ void ModuleLink::handle_error_reply()
     rx_buf[0] &= static_cast<std::uint8_t>(~reply::error_flag);
     if (rx_buf[0] == reply::error_mode) {
         Status_no_connect();
-        Window.Message(QStringLiteral("Режим работы не поддерживается модулем UX40"), QStringLiteral("Ошибка связи"));
+        report(QStringLiteral("Режим работы не поддерживается модулем UX40"), QStringLiteral("Ошибка связи"));
     } else if (rx_buf[0] == reply::error_module) {
         // The mode reply that follows closes the connection, possibly while
         // the message is still open.
         send(req_mode_28);
         discon_request = 1;
-        Window.Message(QStringLiteral("Модуль ЖР57 не обнаружен."), QStringLiteral("Ошибка связи"));
+        report(QStringLiteral("Модуль ЖР57 не обнаружен."), QStringLiteral("Ошибка связи"));
     }
     // Other adapter errors end a running chain and nothing more.
 }

@@ -1,0 +1,38 @@
+// A tap on the module link: every frame that goes over the line and every
+// event of the link, for whoever wants to see them (an exchange log, a trace
+// file). The link calls its listeners synchronously, on the user-interface
+// thread, at the moment things happen; a listener copies what it keeps and
+// stamps the time itself. With no listener the link builds no entries.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+enum class TraceKind {
+    Sent,         // bytes: a request frame written to the port
+    Received,     // bytes: a complete reply, as the engine hands it on
+    Dropped,      // bytes: received while no request was outstanding, or
+                  // cut off by the end of the connection; not handled
+    PortOpened,   // text: the port's name as the link asked for it ("COM1")
+    PortError,    // text: why the port could not be opened
+    PortClosed,   // the link closed its open port
+    Connected,    // the module was found; the poll runs from now on
+    Disconnected, // the connection to the module has ended
+    TimeOut,      // no reply to the request outstanding
+    Message,      // text and caption: what the link reported to the user
+};
+
+struct TraceEntry {
+    TraceKind kind;
+    std::span<const std::uint8_t> bytes{}; // valid only during the call
+    QString text{};
+    QString caption{};
+};
+
+class LinkTrace {
+public:
+    virtual ~LinkTrace() = default;
+    virtual void trace(const TraceEntry &entry) = 0;
+};

@@ -1,0 +1,191 @@
+#include "link/trace_text.h"
+
+#include "link/ux40_protocol.h"
+
+#include <QStringList>
+#include <QTime>
+
+#include <algorithm>
+
+namespace {
+
+QString hex_byte(std::uint8_t byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// "28h"
+QString address_text(std::uint8_t byte)
+{
+    return hex_byte(byte) + QLatin1Char('h');
+}
+
+template <std::size_t N>
+bool is_frame(std::span<const std::uint8_t> bytes, const Frame<N> &frame)
+{
+    return bytes.size() == N && std::equal(frame.begin(), frame.end(), bytes.begin());
+}
+
+std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return bytes[at] + 256u * bytes[at + 1];
+}
+
+QString read_reply_meaning(std::span<const std::uint8_t> reply)
+{
+    if (reply.size() < 3)
+        return QStringLiteral("ответ на чтение, неполный");
+    const std::uint8_t address = reply[2];
+    const std::size_t data = reply.size() > reply::read_data ? reply.size() - reply::read_data : 0;
+    if (address == address::version && data >= 2) {
+        const std::uint32_t version = word_at(reply, reply::read_data);
+        return QStringLiteral("ответ: версия %1.%2").arg(version / 100).arg(version % 100, 2, 10, QLatin1Char('0'));
+    }
+    if (address == address::freq && data >= 2)
+        return QStringLiteral("ответ: частота %1").arg(word_at(reply, reply::read_data));
+    return QStringLiteral("ответ: данные %1, %2 байт").arg(address_text(address)).arg(data);
+}
+
+QString error_reply_meaning(std::uint8_t code)
+{
+    const std::uint8_t error = code & static_cast<std::uint8_t>(~reply::error_flag);
+    if (error == reply::error_mode)
+        return QStringLiteral("ошибка: режим работы не поддерживается");
+    if (error == reply::error_module)
+        return QStringLiteral("ошибка: модуль ЖР57 не обнаружен");
+    return QStringLiteral("ошибка адаптера %1").arg(address_text(code));
+}
+
+} // namespace
+
+QString hex_text(std::span<const std::uint8_t> bytes)
+{
+    QStringList pairs;
+    pairs.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const std::uint8_t byte : bytes)
+        pairs << hex_byte(byte);
+    return pairs.join(QLatin1Char(' '));
+}
+
+QString request_meaning(std::span<const std::uint8_t> frame)
+{
+    if (is_frame(frame, req_freq))
+        return QStringLiteral("запрос частоты");
+    if (is_frame(frame, req_version))
+        return QStringLiteral("запрос версии");
+    if (is_frame(frame, req_find_module))
+        return QStringLiteral("поиск модуля");
+    if (is_frame(frame, req_reset))
+        return QStringLiteral("сброс модуля");
+    if (is_frame(frame, req_save))
+        return QStringLiteral("сохранение настроек в энергонезависимой памяти");
+    if (frame.size() == 3 && frame[0] == req_mode_28[0])
+        return QStringLiteral("запрос режима %1").arg(address_text(frame[1]));
+    if (frame.size() == 5 && frame[0] == req_read_00[0])
+        return QStringLiteral("запрос чтения %1, %2 байт").arg(address_text(frame[2])).arg(frame[3]);
+    if (frame.size() >= 5 && frame[0] == req_write_image_head[0])
+        return QStringLiteral("запись %1, %2 байт").arg(address_text(frame[2])).arg(frame[3]);
+    return QStringLiteral("неизвестный запрос");
+}
+
+QString reply_meaning(std::span<const std::uint8_t> reply)
+{
+    if (reply.empty())
+        return QStringLiteral("пустой ответ");
+    const std::uint8_t kind = reply[0];
+    if (kind & reply::error_flag)
+        return error_reply_meaning(kind);
+    if (kind == reply::mode)
+        return reply.size() >= 2 ? QStringLiteral("ответ: режим %1").arg(address_text(reply[1]))
+                                 : QStringLiteral("ответ: режим, неполный");
+    if (kind == reply::module_found)
+        return QStringLiteral("ответ: модуль найден");
+    if (kind == reply::write) {
+        if (reply.size() < 3)
+            return QStringLiteral("ответ на запись, неполный");
+        return reply[2] == 0x00 ? QStringLiteral("ответ: запись выполнена")
+                                : QStringLiteral("ответ: запись не выполнена (%1)").arg(address_text(reply[2]));
+    }
+    if (kind == reply::read)
+        return read_reply_meaning(reply);
+    return QStringLiteral("неизвестный ответ");
+}
+
+QString trace_direction(TraceKind kind)
+{
+    switch (kind) {
+    case TraceKind::Sent:
+        return QStringLiteral("→");
+    case TraceKind::Received:
+        return QStringLiteral("←");
+    case TraceKind::Dropped:
+        return QStringLiteral("×");
+    default:
+        return QStringLiteral("·");
+    }
+}
+
+QString trace_meaning(const TraceEntry &entry)
+{
+    switch (entry.kind) {
+    case TraceKind::Sent:
+        return request_meaning(entry.bytes);
+    case TraceKind::Received:
+        return reply_meaning(entry.bytes);
+    case TraceKind::Dropped:
+        return QStringLiteral("байты вне обмена, отброшены");
+    case TraceKind::PortOpened:
+        return QStringLiteral("порт открыт: %1").arg(entry.text);
+    case TraceKind::PortError:
+        return QStringLiteral("порт не открыт: %1").arg(entry.text);
+    case TraceKind::PortClosed:
+        return QStringLiteral("порт закрыт");
+    case TraceKind::Connected:
+        return QStringLiteral("соединение установлено");
+    case TraceKind::Disconnected:
+        return QStringLiteral("соединение завершено");
+    case TraceKind::TimeOut:
+        return QStringLiteral("тайм-аут: нет ответа");
+    case TraceKind::Message:
+        return QStringLiteral("сообщение: %1").arg(entry.text);
+    }
+    return {};
+}
+
+bool trace_is_error(const TraceEntry &entry)
+{
+    switch (entry.kind) {
+    case TraceKind::PortError:
+    case TraceKind::TimeOut:
+        return true;
+    case TraceKind::Message:
+        return entry.caption == QStringLiteral("Ошибка связи");
+    case TraceKind::Received:
+        if (entry.bytes.empty())
+            return false;
+        if (entry.bytes[0] & reply::error_flag)
+            return true;
+        return entry.bytes[0] == reply::write && entry.bytes.size() >= 3 && entry.bytes[2] != 0x00;
+    default:
+        return false;
+    }
+}
+
+bool trace_is_poll(const TraceEntry &entry)
+{
+    if (entry.kind == TraceKind::Sent)
+        return is_frame(entry.bytes, req_freq);
+    if (entry.kind == TraceKind::Received)
+        return entry.bytes.size() >= 3 && entry.bytes[0] == reply::read && entry.bytes[2] == address::freq;
+    return false;
+}
+
+QString trace_line(const QTime &time, const QString &port, const TraceEntry &entry)
+{
+    const bool frame = entry.kind == TraceKind::Sent || entry.kind == TraceKind::Received
+                       || entry.kind == TraceKind::Dropped;
+    const QString bytes = frame ? hex_text(entry.bytes) : QStringLiteral("-");
+    return QStringList{time.toString(QStringLiteral("HH:mm:ss.zzz")), port, trace_direction(entry.kind), bytes,
+                       trace_meaning(entry)}
+        .join(QLatin1Char('\t'));
+}
