@@ -7,6 +7,9 @@
 #include "ui/platform/combo_box.h"
 #include "ui/platform/mask_edit.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include <clocale>
@@ -48,6 +51,19 @@ void set_field(Settings_struct &s, const QString &field, quint32 v)
 quint32 get_field(const Settings_struct &s, const QString &field)
 {
     return byte_fields.contains(field) ? quint32(s.*byte_fields.at(field)) : s.*word_fields.at(field);
+}
+
+// Keys typed into the widget with the focus, letters of any alphabet
+// included (QTest::keyClicks knows Latin ones only).
+void type_text(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 // Every field different from sample_record().
@@ -369,6 +385,93 @@ private slots:
         w.main.Data_out_form(); // 255 shows as no item again
         QCOMPARE(w.main.ComboBox_CAN_speed->ItemIndex(), -1);
         QCOMPARE(w.main.ComboBox_Front_activ->ItemIndex(), -1);
+    }
+
+    // Typing into a list: Qt completes a typed prefix to an item's text but
+    // selects the item only once the editing ends. What the box shows is
+    // what is read, at once and after the focus has left the box: the item
+    // whose text it shows, 255 for a text of the user's own.
+    void typed_list_text_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");
+        auto row = [](const char *box, const char *field, const char *typed, const char *shown, int stored) {
+            QTest::newRow(QString::fromUtf8("%1 %2").arg(QLatin1String(box), QString::fromUtf8(typed)).toUtf8())
+                << box << field << QString::fromUtf8(typed) << QString::fromUtf8(shown) << stored;
+        };
+        row("ComboBox_RS485_rate", "RS485_rate", "9", "9600", 1);
+        row("ComboBox_RS485_rate", "RS485_rate", "19", "19200", 2);
+        row("ComboBox_RS485_rate", "RS485_rate", "4800", "4800", 0);
+        row("ComboBox_RS485_rate", "RS485_rate", "5000", "5000", 255);
+        row("ComboBox_RS485_rate", "RS485_rate", "96001", "96001", 255);
+        row("ComboBox_LED_bright", "LED_bright", "Ма", "Макс.", 8);
+        row("ComboBox_LED_bright", "LED_bright", "м", "мин.", 0); // completed in the typed case
+        row("ComboBox_LED_bright", "LED_bright", "1", "1", 1);
+        row("ComboBox_Front_activ", "Front_activ", "П", "Передний", 0);
+        row("ComboBox_Format_out", "Format_out", "т", "тОб/мин", 1);
+        row("ComboBox_CAN_speed", "CAN_speed", "4", "40", 6);
+        row("ComboBox_CAN_Data_type", "CAN_Data_type", "f", "float 3 байта", 2);
+        row("ComboBox_CAN_Data_type", "CAN_Data_type", "float 4", "float 4 байта", 3);
+        row("ComboBox_CAN_Data_format", "CAN_Data_format", "#.", "#.###", 3);
+        row("ComboBox_CAN_Data_format", "CAN_Data_format", "", "", 255);
+    }
+
+    void typed_list_text()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        Window w;
+        w.settings = sample_record();
+        w.main.Data_out_form();
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        auto *list = w.main.findChild<ComboBox *>(box);
+        QVERIFY(list);
+        list->setFocus();
+        list->lineEdit()->selectAll();
+        list->lineEdit()->del();
+        type_text(list->lineEdit(), typed);
+        QCOMPARE(list->currentText(), shown);
+
+        QCOMPARE(w.main.Data_form_in_struct(), 1);
+        QCOMPARE(get_field(w.settings, field), quint32(stored));
+
+        // The focus leaves: the box selects what it shows, the same item.
+        w.main.MaskEdit_RS485_adres->setFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        QCOMPARE(list->currentText().toLower(), shown.toLower());
+        w.settings = other_record();
+        QCOMPARE(w.main.Data_form_in_struct(), 1);
+        QCOMPARE(get_field(w.settings, field), quint32(stored));
+    }
+
+    // The user's road: a prefix typed into the RS-485 rate and Ctrl+S with
+    // the focus still in the box saves the rate the box shows.
+    void typed_rate_saved_by_shortcut()
+    {
+        Window w;
+        w.settings = sample_record();
+        w.main.Data_out_form();
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        QLineEdit *text = w.main.ComboBox_RS485_rate->lineEdit();
+        w.main.ComboBox_RS485_rate->setFocus();
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_9);
+        QCOMPARE(w.main.ComboBox_RS485_rate->currentText(), QStringLiteral("9600"));
+        const Answered_boxes boxes;
+        const Answered_dialogs cancelled{QString()};
+        QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(cancelled.shown, std::vector<QString>{QStringLiteral("SaveDialog1")});
+        QVERIFY(boxes.boxes.empty());
+        QCOMPARE(w.settings.RS485_rate, std::uint8_t(1));
+        QVERIFY(text->hasFocus());
     }
 
     void form_reset_data()
