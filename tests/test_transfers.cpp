@@ -474,6 +474,120 @@ private slots:
         QVERIFY(text->hasFocus());
     }
 
+    // A record from a file or a module may hold values that the masks cannot
+    // show: the field shows them cut, and reading the window back reports the
+    // field, as for an invalid entry, instead of storing the cut value.
+    // Values that fit are read back exactly.
+    void values_beyond_the_masks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message"); // empty: read back exactly
+        const QString time_out = "Неверное значение времени ожидания информации с интерфейсов управления.";
+        const QString period = "Неверное значение времени измерения частоты.";
+        const QString stop = "Неверное значение тайм-аута обнаружения останова.";
+        const QString offset = "Неверное значение смещения данных в CAN сообщении.";
+        const QString can_number = "Неверное значение номера передатчика на шине CAN.";
+        auto row = [](const char *name, const char *field, quint32 value, const char *control, const char *shown,
+                      const QString &message = {}) {
+            QTest::newRow(name) << field << value << control << shown << message;
+        };
+        row("time-out 255 (128.0)", "Time_out_interf", 255, "MaskEdit_Time_out_interf", "12.0", time_out);
+        row("time-out 199 (100.0)", "Time_out_interf", 199, "MaskEdit_Time_out_interf", "10.0", time_out);
+        row("time-out 198 fits", "Time_out_interf", 198, "MaskEdit_Time_out_interf", "99.5");
+        row("time-out 0 fits", "Time_out_interf", 0, "MaskEdit_Time_out_interf", "00.5");
+        row("period 255 (128.0)", "Time_measur", 255, "MaskEdit_Time_measur", "12.0", period);
+        row("period 199 (100.0)", "Time_measur", 199, "MaskEdit_Time_measur", "10.0", period);
+        row("period 198 fits", "Time_measur", 198, "MaskEdit_Time_measur", "99.5");
+        row("offset 12", "CAN_byte_offset", 12, "MaskEdit_CAN_byte_offset", "1", offset);
+        row("offset 10", "CAN_byte_offset", 10, "MaskEdit_CAN_byte_offset", "1", offset);
+        row("offset 6 fits", "CAN_byte_offset", 6, "MaskEdit_CAN_byte_offset", "6");
+        row("offset 0 fits", "CAN_byte_offset", 0, "MaskEdit_CAN_byte_offset", "0");
+        row("stop 255 (256), rejected as before", "Time_out_stop", 255, "MaskEdit_Time_out_stop", "256", stop);
+        row("stop 254 fits", "Time_out_stop", 254, "MaskEdit_Time_out_stop", "255");
+        row("pause 255 fits", "Time_start", 255, "MaskEdit_Time_start", "7.65");
+        row("CAN number 123456", "CAN_Number_modul", 123456, "MaskEdit_CAN_Number_modul", "12345", can_number);
+        row("CAN number 65535 fits", "CAN_Number_modul", 65535, "MaskEdit_CAN_Number_modul", "65535");
+    }
+
+    void values_beyond_the_masks()
+    {
+        QFETCH(QString, field);
+        QFETCH(quint32, value);
+        QFETCH(QString, control);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        Window w;
+        w.settings = sample_record();
+        set_field(w.settings, field, value);
+        w.main.Data_out_form();
+        auto *edit = w.main.findChild<MaskEdit *>(control);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), shown);
+        const Settings_struct shown_record = w.settings;
+        const Answered_boxes boxes(BoxAnswer::Ok, &w.main);
+
+        const int result = w.main.Data_form_in_struct();
+
+        if (message.isEmpty()) {
+            QCOMPARE(result, 1);
+            QVERIFY(boxes.boxes.empty());
+            Settings_struct expected = shown_record;
+            expected.Freq = 0;
+            QVERIFY(w.settings == expected);
+            return;
+        }
+        QCOMPARE(result, 0);
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка настроек!"));
+        QCOMPARE(boxes.focus[0], static_cast<QWidget *>(edit));
+        QCOMPARE(get_field(w.settings, field), value); // not the cut value
+        QCOMPARE(edit->text(), shown);                  // the window unchanged
+    }
+
+    // A field showing a cut value is read once the user has edited it, even
+    // when the edit leaves the same text; a record that fits, shown anew,
+    // reads at once.
+    void cut_value_read_once_edited()
+    {
+        Window w;
+        w.settings = sample_record();
+        w.settings.Time_out_interf = 255;
+        w.settings.CAN_byte_offset = 12;
+        w.main.Data_out_form();
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        const Answered_boxes boxes(BoxAnswer::Ok, &w.main);
+
+        QCOMPARE(w.main.Data_form_in_struct(), 0);
+        QTRY_VERIFY(w.main.MaskEdit_Time_out_interf->hasFocus());
+        QTest::keyClick(w.main.MaskEdit_Time_out_interf, Qt::Key_Home);
+        QTest::keyClick(w.main.MaskEdit_Time_out_interf, Qt::Key_0);
+        QCOMPARE(w.main.MaskEdit_Time_out_interf->text(), QStringLiteral("02.0"));
+
+        QCOMPARE(w.main.Data_form_in_struct(), 0); // now the byte offset
+        QTRY_VERIFY(w.main.MaskEdit_CAN_byte_offset->hasFocus());
+        QTest::keyClick(w.main.MaskEdit_CAN_byte_offset, Qt::Key_Home);
+        QTest::keyClick(w.main.MaskEdit_CAN_byte_offset, Qt::Key_1);
+        QCOMPARE(w.main.MaskEdit_CAN_byte_offset->text(), QStringLiteral("1"));
+
+        QCOMPARE(w.main.Data_form_in_struct(), 1);
+        QCOMPARE(boxes.texts(), (QStringList{"Неверное значение времени ожидания информации с интерфейсов управления.",
+                                             "Неверное значение смещения данных в CAN сообщении."}));
+        QCOMPARE(w.settings.Time_out_interf, std::uint8_t(3));
+        QCOMPARE(w.settings.CAN_byte_offset, std::uint8_t(1));
+
+        w.settings.Time_measur = 255;
+        w.main.Data_out_form();
+        QCOMPARE(w.main.Data_form_in_struct(), 0);
+        w.settings.Time_measur = 198;
+        w.main.Data_out_form();
+        QCOMPARE(w.main.Data_form_in_struct(), 1);
+        QCOMPARE(w.settings.Time_measur, std::uint8_t(198));
+    }
+
     void form_reset_data()
     {
         QTest::addColumn<bool>("yes");
