@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -19,7 +20,8 @@ namespace {
 struct Windows {
     Settings_struct settings;
     TMain main{settings};
-    TForm1 form{main};
+    TForm1 form;
+    Windows() { main.set_pattern_editor(form); }
 };
 
 const char *const kTitles[4] = {
@@ -256,6 +258,38 @@ private slots:
         QVERIFY(!w->main.isEnabled());
     }
 
+    // The editor knows nothing of the window that opens it: it hands the
+    // pattern back and tells when it has closed.
+    void editor_on_its_own()
+    {
+        TForm1 form;
+        QSignalSpy chosen(&form, &TForm1::pattern_chosen);
+        QSignalSpy closed(&form, &TForm1::closed);
+        auto open_alone = [&form](std::uint32_t code) {
+            form.Led_code = code;
+            form.Led_select = 3;
+            form.show();
+            form.Out_data();
+            return QTest::qWaitForWindowExposed(&form);
+        };
+
+        QVERIFY(open_alone(0x80));
+        form.Button1->click(); // OK
+        QVERIFY(!form.isVisible());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen[0][0].toInt(), 3);
+        QCOMPARE(chosen[0][1].toUInt(), 0x80u);
+        QCOMPARE(closed.size(), 1);
+
+        QVERIFY(open_alone(0x81));
+        form.Button2->click(); // Отменить
+        QVERIFY(open_alone(0x82));
+        form.windowHandle()->close();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(closed.size(), 3);
+    }
+
     void turning_to_the_main_window_brings_the_editor_back()
     {
         w->main.show();
@@ -316,7 +350,7 @@ private slots:
         QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(f.windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                                      | Qt::WindowCloseButtonHint)));
-        QCOMPARE(w->main.Form1, &f);
+        QCOMPARE(w->main.Form1.data(), &f);
 
         const struct {
             const char *name;

@@ -1,7 +1,6 @@
 #include "ui/pattern/led_setup_for_zr57.h"
 
 #include "settings/pattern_code.h"
-#include "ui/main/Zr57.h"
 #include "ui/pattern/segment_layout.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/message_box.h"
@@ -66,7 +65,7 @@ W *placed(W *widget, const char *name, const QRect &geometry)
 
 } // namespace
 
-TForm1::TForm1(TMain &main) : QWidget(nullptr), main_(main)
+TForm1::TForm1() : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Вид индикатора"));
@@ -87,15 +86,6 @@ TForm1::TForm1(TMain &main) : QWidget(nullptr), main_(main)
 
     move(266, 228);
     setFixedSize(638, 330);
-
-    main_.Form1 = this;
-    main_.installEventFilter(this);
-}
-
-TForm1::~TForm1()
-{
-    if (main_.Form1 == this)
-        main_.Form1 = nullptr;
 }
 
 void TForm1::buildSegments()
@@ -200,15 +190,24 @@ void TForm1::Button3Click()
 void TForm1::Button1Click()
 {
     Out_data();
-    main_.store_pattern(Led_select, Led_code);
+    emit pattern_chosen(Led_select, Led_code);
     Button2Click();
 }
 
 void TForm1::Button2Click()
 {
     hide();
-    main_.setEnabled(true);
-    main_.activateWindow();
+    emit closed();
+}
+
+void TForm1::come_forward()
+{
+    if (!isVisible())
+        return;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -221,25 +220,6 @@ void TForm1::closeEvent(QCloseEvent *event)
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-
-    // The main window is disabled while the editor is open; when the user
-    // turns to it (a click on it, the task bar), the editor comes forward,
-    // from behind other windows or minimized.
-    if (watched == &main_) {
-        if (type == QEvent::WindowActivate && isVisible())
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!isVisible())
-                        return;
-                    if (isMinimized())
-                        showNormal();
-                    raise();
-                    activateWindow();
-                },
-                Qt::QueuedConnection);
-        return false;
-    }
 
     // Neighbouring bars overlap at the corners of their rectangles; a click
     // on a segment picture goes to the segment whose drawn shape holds the
