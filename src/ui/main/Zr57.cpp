@@ -411,7 +411,7 @@ void TMain::buildMenu()
     N4 = item(N1, "N4", QStringLiteral("Сброс формы"));
 
     Main_menu_control = submenu(MainMenu1, "Main_menu_control", QStringLiteral("Действие"));
-    Main_menu_control->menuAction()->setEnabled(false);
+    set_menu_enabled(Main_menu_control, false);
     N6 = item(Main_menu_control, "N6", QStringLiteral("Прочитать настройки из модуля"),
               QKeySequence(Qt::CTRL | Qt::Key_L));
     N7 = item(Main_menu_control, "N7", QStringLiteral("Загрузить настройки в модуль"),
