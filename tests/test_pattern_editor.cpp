@@ -290,6 +290,47 @@ private slots:
         QCOMPARE(closed.size(), 3);
     }
 
+    // Enter presses the focused button, in both windows, as Space does. No
+    // button is a default one: Enter in the code field presses nothing.
+    void enter_presses_the_focused_button()
+    {
+        w->settings.LED_Err = 0x11;
+        w->main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w->main));
+        w->main.Button__Set_LED_Err->setFocus();
+        QTest::keyClick(w->main.Button__Set_LED_Err, Qt::Key_Return);
+        QVERIFY(QTest::qWaitForWindowExposed(&w->form));
+        QCOMPARE(w->form.Led_select, 2);
+        QTRY_COMPARE(QApplication::activeWindow(), &w->form);
+
+        type(QStringLiteral("22"));
+        QTest::keyClick(w->form.Edit1, Qt::Key_Return);
+        QTest::keyClick(w->form.Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(w->form.isVisible());
+        QCOMPARE(w->form.Led_code, 0x11u);
+
+        w->form.Button3->setFocus(); // "Обновить"
+        QTest::keyClick(w->form.Button3, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w->form.Led_code, 0x22000000u);
+        w->form.Button1->setFocus(); // "OK"
+        QTest::keyClick(w->form.Button1, Qt::Key_Return);
+        QVERIFY(!w->form.isVisible());
+        QCOMPARE(w->settings.LED_Err, 0x22000000u);
+        QCOMPARE(w->main.Edit_LED_Err->text(), QStringLiteral("22000000"));
+        QTRY_COMPARE(QApplication::activeWindow(), &w->main);
+
+        w->main.Button_Set_LED_Start->setFocus();
+        QTest::keyClick(w->main.Button_Set_LED_Start, Qt::Key_Space);
+        QVERIFY(QTest::qWaitForWindowExposed(&w->form));
+        QCOMPARE(w->form.Led_select, 0);
+        click_segment(1, 0);
+        w->form.Button2->setFocus(); // "Отменить"
+        QTest::keyClick(w->form.Button2, Qt::Key_Return);
+        QVERIFY(!w->form.isVisible());
+        QCOMPARE(w->settings.LED_Start, 0u);
+        QVERIFY(w->main.isEnabled());
+    }
+
     void turning_to_the_main_window_brings_the_editor_back()
     {
         w->main.show();

@@ -8,6 +8,7 @@
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
+#include "ui/platform/push_button.h"
 #include "ui/platform/upper_edit.h"
 
 #include <QCheckBox>
@@ -91,7 +92,7 @@ QFileDialog *settings_file_dialog(QWidget *owner, const char *name, QFileDialog:
 
 QPushButton *setupButton(const char *name)
 {
-    return named(new QPushButton(QStringLiteral("Настроить")), name);
+    return named(new PushButton(QStringLiteral("Настроить")), name);
 }
 
 UpperEdit *patternField(const char *name)

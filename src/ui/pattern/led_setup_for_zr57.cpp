@@ -5,6 +5,7 @@
 #include "ui/platform/fonts.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
+#include "ui/platform/push_button.h"
 #include "ui/platform/upper_edit.h"
 
 #include <QCloseEvent>
@@ -151,7 +152,7 @@ void TForm1::buildControls()
 
     auto button = [this, &large](const char *name, const QString &caption, const QRect &geometry,
                                  void (TForm1::*handler)()) {
-        auto *b = placed(new QPushButton(caption, this), name, geometry);
+        auto *b = placed(new PushButton(caption, this), name, geometry);
         b->setFont(large);
         connect(b, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
         return b;
