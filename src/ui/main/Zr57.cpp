@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -43,11 +44,54 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
+// A label that wraps its words into two lines at most: the layout never
+// makes it narrower than the width at which two lines still hold its text,
+// whatever the face and size of its font.
+class TwoLineLabel : public QLabel {
+public:
+    explicit TwoLineLabel(const QString &text) : QLabel(text) { setWordWrap(true); }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QLabel::minimumSizeHint();
+        hint.setWidth(std::max(hint.width(), twoLineWidth()));
+        return hint;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            twoLineWidth_ = -1;
+        QLabel::changeEvent(event);
+    }
+
+private:
+    int twoLineWidth() const
+    {
+        if (twoLineWidth_ < 0) {
+            constexpr int kWide = 10000;
+            const int twoLines = heightForWidth(kWide) + fontMetrics().lineSpacing();
+            int narrow = 1;
+            int wide = kWide;
+            while (narrow < wide) {
+                const int mid = narrow + (wide - narrow) / 2;
+                if (heightForWidth(mid) <= twoLines)
+                    wide = mid;
+                else
+                    narrow = mid + 1;
+            }
+            twoLineWidth_ = wide;
+        }
+        return twoLineWidth_;
+    }
+
+    mutable int twoLineWidth_ = -1;
+};
+
 QLabel *label(const char *name, const QString &text, bool twoLines = false)
 {
-    auto *l = named(new QLabel(text), name);
-    l->setWordWrap(twoLines);
-    return l;
+    return named(twoLines ? new TwoLineLabel(text) : new QLabel(text), name);
 }
 
 MaskEdit *maskEdit(const char *name, const QString &mask, const QString &hint, const QString &initial,
@@ -102,7 +146,7 @@ UpperEdit *patternField(const char *name)
     e->setFocusPolicy(Qt::NoFocus);
     e->setText(QStringLiteral("00000000"));
     e->setAlignment(Qt::AlignCenter);
-    e->setFixedWidth(field_width(9));
+    e->setFixedWidth(field_width(8));
     return e;
 }
 
