@@ -271,7 +271,8 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
 
     Settings_struct settings;
     TMain main(settings);
-    TForm1 form(main);
+    TForm1 form;
+    main.set_pattern_editor(form);
     form.hide();
     main.show();
 

@@ -76,7 +76,8 @@ int startup_probe_main(int argc, char **argv)
         Settings_struct settings;
         TMain Main(settings);
         moments.emplace_back("main_window", BenchClock::now());
-        TForm1 Form1(Main);
+        TForm1 Form1;
+        Main.set_pattern_editor(Form1);
         moments.emplace_back("editor", BenchClock::now());
 
         QuitOnClose quit_on_close;

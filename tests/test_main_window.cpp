@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -161,6 +163,47 @@ private slots:
         QCOMPARE(lit->geometry(), unlit->geometry());
         QVERIFY(!unlit->isHidden());
         QVERIFY(lit->isHidden());
+    }
+
+    // Labels of two lines never wrap to a third: not at the start size, not
+    // when the window is made narrower (scroll bars appear instead). At the
+    // start size the window needs no horizontal scroll bar, and every label
+    // of «Параметры индикатора» stands clear of the separator below it.
+    void two_line_labels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("start size") << 0;
+        QTest::newRow("narrower") << 600;
+    }
+
+    void two_line_labels()
+    {
+        QFETCH(int, width);
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_));
+        if (width)
+            main_->resize(width, main_->height());
+        auto *scroll = find<QScrollArea>("scroll");
+        QTRY_COMPARE(scroll->horizontalScrollBar()->isVisible(), width != 0);
+
+        int two_line_labels = 0;
+        for (QLabel *l : main_->findChildren<QLabel *>()) {
+            if (!l->wordWrap())
+                continue;
+            ++two_line_labels;
+            const int one_line = l->heightForWidth(10000);
+            const int needed = l->heightForWidth(l->width());
+            QVERIFY2(needed <= one_line + l->fontMetrics().lineSpacing(), qPrintable(l->objectName()));
+            QVERIFY2(l->height() >= needed, qPrintable(l->objectName()));
+        }
+        QCOMPARE(two_line_labels, 9);
+
+        const std::pair<const char *, const char *> above[] = {
+            {"Label6", "Bevel1"}, {"Label3", "Bevel2"}, {"Label4", "Bevel3"}};
+        for (const auto &[label, separator] : above) {
+            const int gap = find<QWidget>(separator)->geometry().top() - find<QWidget>(label)->geometry().bottom();
+            QVERIFY2(gap >= 4, label);
+        }
     }
 
     void menu_data()

@@ -1,4 +1,5 @@
 // The program's message boxes, the error box, and the seams tests use.
+#include "support/answered_boxes.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/quit_on_close.h"
@@ -14,24 +15,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Runs `answer` on the first program box that appears.
-void when_box_shows(const std::function<void(QMessageBox *)> &answer)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (box && box->isVisible()) {
-                poll->deleteLater();
-                poll->stop();
-                answer(box);
-                return;
-            }
-        }
-    });
-    poll->start(5);
-}
 
 QStringList button_texts(QMessageBox *box)
 {
@@ -84,7 +67,7 @@ private slots:
         Qt::WindowModality modality = Qt::ApplicationModal;
         QMessageBox::Icon icon = QMessageBox::Warning;
         bool owned = true;
-        when_box_shows([&](QMessageBox *box) {
+        when_shown<QMessageBox>([&](QMessageBox *box) {
             title = box->windowTitle();
             text = box->text();
             buttons = button_texts(box);
@@ -123,7 +106,7 @@ private slots:
         tick.start(1);
         bool windowUsable = false;
         QStringList buttons;
-        when_box_shows([&](QMessageBox *box) {
+        when_shown<QMessageBox>([&](QMessageBox *box) {
             buttons = button_texts(box);
             // close once the other timer has ticked behind the box
             auto *later = new QTimer(box);
@@ -191,7 +174,7 @@ private slots:
                                  BoxButtons::YesNo);
             returned = true;
         });
-        when_box_shows([&](QMessageBox *) { main.close(); });
+        when_shown<QMessageBox>([&](QMessageBox *) { main.close(); });
         QTimer guard;
         guard.setSingleShot(true);
         connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
@@ -205,7 +188,7 @@ private slots:
     {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title;
-        when_box_shows([&](QMessageBox *box) {
+        when_shown<QMessageBox>([&](QMessageBox *box) {
             icon = box->icon();
             title = box->windowTitle();
             QTest::keyClick(box, Qt::Key_Return);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -19,7 +20,8 @@ namespace {
 struct Windows {
     Settings_struct settings;
     TMain main{settings};
-    TForm1 form{main};
+    TForm1 form;
+    Windows() { main.set_pattern_editor(form); }
 };
 
 const char *const kTitles[4] = {
@@ -256,6 +258,79 @@ private slots:
         QVERIFY(!w->main.isEnabled());
     }
 
+    // The editor knows nothing of the window that opens it: it hands the
+    // pattern back and tells when it has closed.
+    void editor_on_its_own()
+    {
+        TForm1 form;
+        QSignalSpy chosen(&form, &TForm1::pattern_chosen);
+        QSignalSpy closed(&form, &TForm1::closed);
+        auto open_alone = [&form](std::uint32_t code) {
+            form.Led_code = code;
+            form.Led_select = 3;
+            form.show();
+            form.Out_data();
+            return QTest::qWaitForWindowExposed(&form);
+        };
+
+        QVERIFY(open_alone(0x80));
+        form.Button1->click(); // OK
+        QVERIFY(!form.isVisible());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen[0][0].toInt(), 3);
+        QCOMPARE(chosen[0][1].toUInt(), 0x80u);
+        QCOMPARE(closed.size(), 1);
+
+        QVERIFY(open_alone(0x81));
+        form.Button2->click(); // Отменить
+        QVERIFY(open_alone(0x82));
+        form.windowHandle()->close();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(closed.size(), 3);
+    }
+
+    // Enter presses the focused button, in both windows, as Space does. No
+    // button is a default one: Enter in the code field presses nothing.
+    void enter_presses_the_focused_button()
+    {
+        w->settings.LED_Err = 0x11;
+        w->main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w->main));
+        w->main.Button__Set_LED_Err->setFocus();
+        QTest::keyClick(w->main.Button__Set_LED_Err, Qt::Key_Return);
+        QVERIFY(QTest::qWaitForWindowExposed(&w->form));
+        QCOMPARE(w->form.Led_select, 2);
+        QTRY_COMPARE(QApplication::activeWindow(), &w->form);
+
+        type(QStringLiteral("22"));
+        QTest::keyClick(w->form.Edit1, Qt::Key_Return);
+        QTest::keyClick(w->form.Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(w->form.isVisible());
+        QCOMPARE(w->form.Led_code, 0x11u);
+
+        w->form.Button3->setFocus(); // "Обновить"
+        QTest::keyClick(w->form.Button3, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w->form.Led_code, 0x22000000u);
+        w->form.Button1->setFocus(); // "OK"
+        QTest::keyClick(w->form.Button1, Qt::Key_Return);
+        QVERIFY(!w->form.isVisible());
+        QCOMPARE(w->settings.LED_Err, 0x22000000u);
+        QCOMPARE(w->main.Edit_LED_Err->text(), QStringLiteral("22000000"));
+        QTRY_COMPARE(QApplication::activeWindow(), &w->main);
+
+        w->main.Button_Set_LED_Start->setFocus();
+        QTest::keyClick(w->main.Button_Set_LED_Start, Qt::Key_Space);
+        QVERIFY(QTest::qWaitForWindowExposed(&w->form));
+        QCOMPARE(w->form.Led_select, 0);
+        click_segment(1, 0);
+        w->form.Button2->setFocus(); // "Отменить"
+        QTest::keyClick(w->form.Button2, Qt::Key_Return);
+        QVERIFY(!w->form.isVisible());
+        QCOMPARE(w->settings.LED_Start, 0u);
+        QVERIFY(w->main.isEnabled());
+    }
+
     void turning_to_the_main_window_brings_the_editor_back()
     {
         w->main.show();
@@ -316,7 +391,7 @@ private slots:
         QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(f.windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                                      | Qt::WindowCloseButtonHint)));
-        QCOMPARE(w->main.Form1, &f);
+        QCOMPARE(w->main.Form1.data(), &f);
 
         const struct {
             const char *name;

@@ -7,6 +7,9 @@
 #include "ui/platform/combo_box.h"
 #include "ui/platform/mask_edit.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include <clocale>
@@ -48,6 +51,19 @@ void set_field(Settings_struct &s, const QString &field, quint32 v)
 quint32 get_field(const Settings_struct &s, const QString &field)
 {
     return byte_fields.contains(field) ? quint32(s.*byte_fields.at(field)) : s.*word_fields.at(field);
+}
+
+// Keys typed into the widget with the focus, letters of any alphabet
+// included (QTest::keyClicks knows Latin ones only).
+void type_text(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 // Every field different from sample_record().
@@ -369,6 +385,207 @@ private slots:
         w.main.Data_out_form(); // 255 shows as no item again
         QCOMPARE(w.main.ComboBox_CAN_speed->ItemIndex(), -1);
         QCOMPARE(w.main.ComboBox_Front_activ->ItemIndex(), -1);
+    }
+
+    // Typing into a list: Qt completes a typed prefix to an item's text but
+    // selects the item only once the editing ends. What the box shows is
+    // what is read, at once and after the focus has left the box: the item
+    // whose text it shows, 255 for a text of the user's own.
+    void typed_list_text_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");
+        auto row = [](const char *box, const char *field, const char *typed, const char *shown, int stored) {
+            QTest::newRow(QString::fromUtf8("%1 %2").arg(QLatin1String(box), QString::fromUtf8(typed)).toUtf8())
+                << box << field << QString::fromUtf8(typed) << QString::fromUtf8(shown) << stored;
+        };
+        row("ComboBox_RS485_rate", "RS485_rate", "9", "9600", 1);
+        row("ComboBox_RS485_rate", "RS485_rate", "19", "19200", 2);
+        row("ComboBox_RS485_rate", "RS485_rate", "4800", "4800", 0);
+        row("ComboBox_RS485_rate", "RS485_rate", "5000", "5000", 255);
+        row("ComboBox_RS485_rate", "RS485_rate", "96001", "96001", 255);
+        row("ComboBox_LED_bright", "LED_bright", "Ма", "Макс.", 8);
+        row("ComboBox_LED_bright", "LED_bright", "м", "мин.", 0); // completed in the typed case
+        row("ComboBox_LED_bright", "LED_bright", "1", "1", 1);
+        row("ComboBox_Front_activ", "Front_activ", "П", "Передний", 0);
+        row("ComboBox_Format_out", "Format_out", "т", "тОб/мин", 1);
+        row("ComboBox_CAN_speed", "CAN_speed", "4", "40", 6);
+        row("ComboBox_CAN_Data_type", "CAN_Data_type", "f", "float 3 байта", 2);
+        row("ComboBox_CAN_Data_type", "CAN_Data_type", "float 4", "float 4 байта", 3);
+        row("ComboBox_CAN_Data_format", "CAN_Data_format", "#.", "#.###", 3);
+        row("ComboBox_CAN_Data_format", "CAN_Data_format", "", "", 255);
+    }
+
+    void typed_list_text()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        Window w;
+        w.settings = sample_record();
+        w.main.Data_out_form();
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        auto *list = w.main.findChild<ComboBox *>(box);
+        QVERIFY(list);
+        list->setFocus();
+        list->lineEdit()->selectAll();
+        list->lineEdit()->del();
+        type_text(list->lineEdit(), typed);
+        QCOMPARE(list->currentText(), shown);
+
+        QCOMPARE(w.main.Data_form_in_struct(), 1);
+        QCOMPARE(get_field(w.settings, field), quint32(stored));
+
+        // The focus leaves: the box selects what it shows, the same item.
+        w.main.MaskEdit_RS485_adres->setFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        QCOMPARE(list->currentText().toLower(), shown.toLower());
+        w.settings = other_record();
+        QCOMPARE(w.main.Data_form_in_struct(), 1);
+        QCOMPARE(get_field(w.settings, field), quint32(stored));
+    }
+
+    // The user's road: a prefix typed into the RS-485 rate and Ctrl+S with
+    // the focus still in the box saves the rate the box shows.
+    void typed_rate_saved_by_shortcut()
+    {
+        Window w;
+        w.settings = sample_record();
+        w.main.Data_out_form();
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        QLineEdit *text = w.main.ComboBox_RS485_rate->lineEdit();
+        w.main.ComboBox_RS485_rate->setFocus();
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_9);
+        QCOMPARE(w.main.ComboBox_RS485_rate->currentText(), QStringLiteral("9600"));
+        const Answered_boxes boxes;
+        const Answered_dialogs cancelled{QString()};
+        QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(cancelled.shown, std::vector<QString>{QStringLiteral("SaveDialog1")});
+        QVERIFY(boxes.boxes.empty());
+        QCOMPARE(w.settings.RS485_rate, std::uint8_t(1));
+        QVERIFY(text->hasFocus());
+    }
+
+    // A record from a file or a module may hold values that the masks cannot
+    // show: the field shows them cut, and reading the window back reports the
+    // field, as for an invalid entry, instead of storing the cut value.
+    // Values that fit are read back exactly.
+    void values_beyond_the_masks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message"); // empty: read back exactly
+        const QString time_out = "Неверное значение времени ожидания информации с интерфейсов управления.";
+        const QString period = "Неверное значение времени измерения частоты.";
+        const QString stop = "Неверное значение тайм-аута обнаружения останова.";
+        const QString offset = "Неверное значение смещения данных в CAN сообщении.";
+        const QString can_number = "Неверное значение номера передатчика на шине CAN.";
+        auto row = [](const char *name, const char *field, quint32 value, const char *control, const char *shown,
+                      const QString &message = {}) {
+            QTest::newRow(name) << field << value << control << shown << message;
+        };
+        row("time-out 255 (128.0)", "Time_out_interf", 255, "MaskEdit_Time_out_interf", "12.0", time_out);
+        row("time-out 199 (100.0)", "Time_out_interf", 199, "MaskEdit_Time_out_interf", "10.0", time_out);
+        row("time-out 198 fits", "Time_out_interf", 198, "MaskEdit_Time_out_interf", "99.5");
+        row("time-out 0 fits", "Time_out_interf", 0, "MaskEdit_Time_out_interf", "00.5");
+        row("period 255 (128.0)", "Time_measur", 255, "MaskEdit_Time_measur", "12.0", period);
+        row("period 199 (100.0)", "Time_measur", 199, "MaskEdit_Time_measur", "10.0", period);
+        row("period 198 fits", "Time_measur", 198, "MaskEdit_Time_measur", "99.5");
+        row("offset 12", "CAN_byte_offset", 12, "MaskEdit_CAN_byte_offset", "1", offset);
+        row("offset 10", "CAN_byte_offset", 10, "MaskEdit_CAN_byte_offset", "1", offset);
+        row("offset 6 fits", "CAN_byte_offset", 6, "MaskEdit_CAN_byte_offset", "6");
+        row("offset 0 fits", "CAN_byte_offset", 0, "MaskEdit_CAN_byte_offset", "0");
+        row("stop 255 (256), rejected as before", "Time_out_stop", 255, "MaskEdit_Time_out_stop", "256", stop);
+        row("stop 254 fits", "Time_out_stop", 254, "MaskEdit_Time_out_stop", "255");
+        row("pause 255 fits", "Time_start", 255, "MaskEdit_Time_start", "7.65");
+        row("CAN number 123456", "CAN_Number_modul", 123456, "MaskEdit_CAN_Number_modul", "12345", can_number);
+        row("CAN number 65535 fits", "CAN_Number_modul", 65535, "MaskEdit_CAN_Number_modul", "65535");
+    }
+
+    void values_beyond_the_masks()
+    {
+        QFETCH(QString, field);
+        QFETCH(quint32, value);
+        QFETCH(QString, control);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        Window w;
+        w.settings = sample_record();
+        set_field(w.settings, field, value);
+        w.main.Data_out_form();
+        auto *edit = w.main.findChild<MaskEdit *>(control);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), shown);
+        const Settings_struct shown_record = w.settings;
+        const Answered_boxes boxes(BoxAnswer::Ok, &w.main);
+
+        const int result = w.main.Data_form_in_struct();
+
+        if (message.isEmpty()) {
+            QCOMPARE(result, 1);
+            QVERIFY(boxes.boxes.empty());
+            Settings_struct expected = shown_record;
+            expected.Freq = 0;
+            QVERIFY(w.settings == expected);
+            return;
+        }
+        QCOMPARE(result, 0);
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка настроек!"));
+        QCOMPARE(boxes.focus[0], static_cast<QWidget *>(edit));
+        QCOMPARE(get_field(w.settings, field), value); // not the cut value
+        QCOMPARE(edit->text(), shown);                  // the window unchanged
+    }
+
+    // A field showing a cut value is read once the user has edited it, even
+    // when the edit leaves the same text; a record that fits, shown anew,
+    // reads at once.
+    void cut_value_read_once_edited()
+    {
+        Window w;
+        w.settings = sample_record();
+        w.settings.Time_out_interf = 255;
+        w.settings.CAN_byte_offset = 12;
+        w.main.Data_out_form();
+        w.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.main));
+        const Answered_boxes boxes(BoxAnswer::Ok, &w.main);
+
+        QCOMPARE(w.main.Data_form_in_struct(), 0);
+        QTRY_VERIFY(w.main.MaskEdit_Time_out_interf->hasFocus());
+        QTest::keyClick(w.main.MaskEdit_Time_out_interf, Qt::Key_Home);
+        QTest::keyClick(w.main.MaskEdit_Time_out_interf, Qt::Key_0);
+        QCOMPARE(w.main.MaskEdit_Time_out_interf->text(), QStringLiteral("02.0"));
+
+        QCOMPARE(w.main.Data_form_in_struct(), 0); // now the byte offset
+        QTRY_VERIFY(w.main.MaskEdit_CAN_byte_offset->hasFocus());
+        QTest::keyClick(w.main.MaskEdit_CAN_byte_offset, Qt::Key_Home);
+        QTest::keyClick(w.main.MaskEdit_CAN_byte_offset, Qt::Key_1);
+        QCOMPARE(w.main.MaskEdit_CAN_byte_offset->text(), QStringLiteral("1"));
+
+        QCOMPARE(w.main.Data_form_in_struct(), 1);
+        QCOMPARE(boxes.texts(), (QStringList{"Неверное значение времени ожидания информации с интерфейсов управления.",
+                                             "Неверное значение смещения данных в CAN сообщении."}));
+        QCOMPARE(w.settings.Time_out_interf, std::uint8_t(3));
+        QCOMPARE(w.settings.CAN_byte_offset, std::uint8_t(1));
+
+        w.settings.Time_measur = 255;
+        w.main.Data_out_form();
+        QCOMPARE(w.main.Data_form_in_struct(), 0);
+        w.settings.Time_measur = 198;
+        w.main.Data_out_form();
+        QCOMPARE(w.main.Data_form_in_struct(), 1);
+        QCOMPARE(w.settings.Time_measur, std::uint8_t(198));
     }
 
     void form_reset_data()

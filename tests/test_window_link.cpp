@@ -5,6 +5,7 @@
 #include "support/scripted_port.h"
 #include "support/connection_menus.h"
 #include "ui/main/Zr57.h"
+#include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/picture.h"
@@ -14,9 +15,16 @@
 #include <QLabel>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -52,6 +60,19 @@ struct Rig {
     }
     QString menus() const { return connection_menus(main); }
 };
+
+// The rig with the pattern editor of the application.
+struct EditorRig : Rig {
+    TForm1 form;
+    EditorRig() { main.set_pattern_editor(form); }
+};
+
+// A key pressed with the main window active, as the user presses it.
+void press(TMain &main, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == &main ? focus : &main, key, modifiers);
+}
 
 } // namespace
 
@@ -132,6 +153,125 @@ private slots:
         QTRY_COMPARE(boxes.boxes.size(), std::size_t{1});
         QCOMPARE(boxes.boxes[0].text, QStringLiteral("Нет ответа от модуля UX40"));
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка связи"));
+    }
+
+    // The window is disabled and enabled again in several ways; the menus
+    // that the link switches keep the link's state through every one of
+    // them, as do their shortcuts, also when the link changes state while
+    // the window is disabled.
+    void link_menus_survive_the_window_disabled_data()
+    {
+        QTest::addColumn<QString>("before"); // link state before: "disconnected", "connected"
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("meanwhile"); // "", "connecting" or "disconnecting" while the editor is open
+        QTest::addColumn<bool>("connected");    // afterwards
+        const QStringList ways = {"editor OK", "editor Отменить", "editor closed", "disabled", "box", "dialog"};
+        for (const char *before : {"disconnected", "connected"})
+            for (const QString &way : ways)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(before), way)))
+                    << before << way << "" << (QLatin1String(before) == QLatin1String("connected"));
+        QTest::newRow("connected while the editor is open") << "disconnected" << "editor OK" << "connecting" << true;
+        QTest::newRow("disconnected while the editor is open")
+            << "connected" << "editor Отменить" << "disconnecting" << false;
+    }
+
+    void link_menus_survive_the_window_disabled()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, way);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, connected);
+        EditorRig rig;
+        rig.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.main));
+        if (before == QLatin1String("connected"))
+            rig.connect();
+        if (meanwhile == QLatin1String("connecting"))
+            rig.main.MainMenu_connect->trigger();
+        else if (meanwhile == QLatin1String("disconnecting"))
+            rig.main.Main_menu_discon->trigger();
+
+        if (way.startsWith(QLatin1String("editor"))) {
+            rig.main.Button_Set_LED_Wait->click();
+            QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+            QVERIFY(!rig.main.isEnabled());
+            if (meanwhile == QLatin1String("connecting")) {
+                rig.tick();
+                rig.answer("10 28");
+                rig.answer("10 20");
+                rig.answer("40");
+                rig.answer("44 80 28 02 2d 01");
+            } else if (meanwhile == QLatin1String("disconnecting")) {
+                rig.tick();
+                rig.answer("10 28");
+            }
+            if (way == QLatin1String("editor OK"))
+                rig.form.Button1->click();
+            else if (way == QLatin1String("editor Отменить"))
+                rig.form.Button2->click();
+            else
+                rig.form.windowHandle()->close();
+        } else if (way == QLatin1String("disabled")) {
+            rig.main.setEnabled(false);
+            rig.main.setEnabled(true);
+        } else if (way == QLatin1String("box")) {
+            bool answered = false;
+            when_shown<QMessageBox>([&](QMessageBox *box) {
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == QStringLiteral("Нет"))
+                        button->click();
+                answered = true;
+            });
+            rig.main.N4->trigger(); // "Сброс формы?", answered "Нет"
+            QVERIFY(answered);
+        } else if (way == QLatin1String("dialog")) {
+            bool cancelled = false;
+            when_shown<QFileDialog>([&](QFileDialog *dialog) {
+                dialog->reject();
+                cancelled = true;
+            });
+            press(rig.main, Qt::Key_O); // "Открыть", cancelled
+            QVERIFY(cancelled);
+        }
+        QVERIFY(rig.main.isEnabled());
+        if (!way.startsWith(QLatin1String("editor")))
+            rig.main.activateWindow(); // the user turns back to it; the editor does so itself
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&rig.main));
+        QCOMPARE(rig.main.Link.connect_flag, connected ? 1 : 0);
+        QCOMPARE(rig.menus(), connected ? QStringLiteral("discon control") : QStringLiteral("connect COMs"));
+
+        // The shortcuts and the port's submenu, as the user tries them.
+        const Answered_boxes boxes(BoxAnswer::No);
+        rig.port.clear_sent();
+        QMenu *connection = rig.main.N10; // "Соединение" > "Выбор COM порта" > "COM 3"
+        connection->popup(QPoint(0, 0));
+        QTRY_VERIFY(connection->isVisible());
+        connection->setActiveAction(rig.main.MainMenu_COM1_sel->menuAction());
+        QTest::keyClick(connection, Qt::Key_Right);
+        const bool opened = QTest::qWaitFor([&] { return rig.main.MainMenu_COM1_sel->isVisible(); }, 300);
+        QCOMPARE(opened, !connected);
+        if (opened) {
+            rig.main.MainMenu_COM1_sel->setActiveAction(rig.main.Menu_sel_COM3);
+            QTest::keyClick(rig.main.MainMenu_COM1_sel, Qt::Key_Return);
+        } else {
+            connection->close();
+        }
+        QTRY_VERIFY(!connection->isVisible());
+        QCOMPARE(rig.main.Menu_sel_COM3->isChecked(), !connected);
+        QCOMPARE(rig.main.Menu_sel_COM1->isChecked(), connected);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&rig.main));
+        press(rig.main, Qt::Key_R); // "Сброс модуля", answered "Нет" when connected
+        press(rig.main, Qt::Key_L); // "Прочитать настройки из модуля"
+        if (connected) {
+            QCOMPARE(boxes.texts(), QStringList{"Выполнить сброс модуля ЖР57?"});
+            QCOMPARE(rig.main.Link.command, code::read);
+            return;
+        }
+        QCOMPARE(rig.main.Link.command, code::none);
+        rig.tick(120);
+        QCOMPARE(rig.port.sent(), QStringList());
+        QVERIFY(boxes.boxes.empty());
+        QCOMPARE(rig.menus(), QStringLiteral("connect COMs"));
     }
 
     void failed_opening_recovers_when_the_guard_fires()

@@ -42,7 +42,8 @@ int main(int argc, char *argv[])
 
         Settings_struct settings;
         TMain Main(settings);
-        TForm1 Form1(Main); // hidden until a "Настроить" button opens it
+        TForm1 Form1; // hidden until a "Настроить" button opens it
+        Main.set_pattern_editor(Form1);
 
         // Closing the main window ends the program at once, even while one of
         // its parentless message boxes is still open.

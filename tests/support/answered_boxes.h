@@ -5,12 +5,35 @@
 #include "ui/platform/file_dialog.h"
 #include "ui/platform/message_box.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
+
+// Runs `act` on the first window of kind W that shows (a real box or dialog,
+// which blocks its caller until it is closed); the caller then opens it.
+template <class W>
+void when_shown(const std::function<void(W *)> &act)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<W *>(w);
+            if (window && window->isVisible()) {
+                poll->deleteLater();
+                poll->stop();
+                act(window);
+                return;
+            }
+        }
+    });
+    poll->start(5);
+}
 
 // Keeps every box the program shows and answers a question with `answer`.
 // With a window given, it also notes which of the window's widgets had the

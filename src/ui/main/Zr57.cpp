@@ -8,6 +8,7 @@
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
+#include "ui/platform/push_button.h"
 #include "ui/platform/upper_edit.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -42,11 +44,54 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
+// A label that wraps its words into two lines at most: the layout never
+// makes it narrower than the width at which two lines still hold its text,
+// whatever the face and size of its font.
+class TwoLineLabel : public QLabel {
+public:
+    explicit TwoLineLabel(const QString &text) : QLabel(text) { setWordWrap(true); }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QLabel::minimumSizeHint();
+        hint.setWidth(std::max(hint.width(), twoLineWidth()));
+        return hint;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            twoLineWidth_ = -1;
+        QLabel::changeEvent(event);
+    }
+
+private:
+    int twoLineWidth() const
+    {
+        if (twoLineWidth_ < 0) {
+            constexpr int kWide = 10000;
+            const int twoLines = heightForWidth(kWide) + fontMetrics().lineSpacing();
+            int narrow = 1;
+            int wide = kWide;
+            while (narrow < wide) {
+                const int mid = narrow + (wide - narrow) / 2;
+                if (heightForWidth(mid) <= twoLines)
+                    wide = mid;
+                else
+                    narrow = mid + 1;
+            }
+            twoLineWidth_ = wide;
+        }
+        return twoLineWidth_;
+    }
+
+    mutable int twoLineWidth_ = -1;
+};
+
 QLabel *label(const char *name, const QString &text, bool twoLines = false)
 {
-    auto *l = named(new QLabel(text), name);
-    l->setWordWrap(twoLines);
-    return l;
+    return named(twoLines ? new TwoLineLabel(text) : new QLabel(text), name);
 }
 
 MaskEdit *maskEdit(const char *name, const QString &mask, const QString &hint, const QString &initial,
@@ -91,7 +136,7 @@ QFileDialog *settings_file_dialog(QWidget *owner, const char *name, QFileDialog:
 
 QPushButton *setupButton(const char *name)
 {
-    return named(new QPushButton(QStringLiteral("Настроить")), name);
+    return named(new PushButton(QStringLiteral("Настроить")), name);
 }
 
 UpperEdit *patternField(const char *name)
@@ -101,7 +146,7 @@ UpperEdit *patternField(const char *name)
     e->setFocusPolicy(Qt::NoFocus);
     e->setText(QStringLiteral("00000000"));
     e->setAlignment(Qt::AlignCenter);
-    e->setFixedWidth(field_width(9));
+    e->setFixedWidth(field_width(8));
     return e;
 }
 
@@ -411,7 +456,7 @@ void TMain::buildMenu()
     N4 = item(N1, "N4", QStringLiteral("Сброс формы"));
 
     Main_menu_control = submenu(MainMenu1, "Main_menu_control", QStringLiteral("Действие"));
-    Main_menu_control->menuAction()->setEnabled(false);
+    set_menu_enabled(Main_menu_control, false);
     N6 = item(Main_menu_control, "N6", QStringLiteral("Прочитать настройки из модуля"),
               QKeySequence(Qt::CTRL | Qt::Key_L));
     N7 = item(Main_menu_control, "N7", QStringLiteral("Загрузить настройки в модуль"),

@@ -13,6 +13,7 @@
 #include "settings/settings_record.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -50,9 +51,10 @@ public:
     ComPort &VaComm1;
     ModuleLink Link;
 
-    // The pattern editor, opened by the four "Настроить" buttons; set when
-    // the editor is created.
-    TForm1 *Form1 = nullptr;
+    // The pattern editor, opened by the four "Настроить" buttons; none until
+    // one is given.
+    QPointer<TForm1> Form1;
+    void set_pattern_editor(TForm1 &editor);
 
     // Firmware version word as the module last reported it, in hundredths;
     // bit 0 set means the firmware supports CAN2.0B. Not part of the record:
@@ -212,12 +214,15 @@ public:
     // The editor's "OK": pattern `select` (its Led_select) becomes `code`, in
     // the record and in its field.
     void store_pattern(int select, std::uint32_t code);
+    // The editor has closed: the window takes input and the focus again.
+    void pattern_editor_closed();
 
     // Timers
     void Timer1Timer();
     void Timer_TimeOutTimer();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "ui/main/Zr57.h"
 
 #include "link/serial/com_device.h"
+#include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
 
@@ -37,7 +38,7 @@ void TMain::Menu_enabled(LinkMenu item, bool enabled)
 {
     switch (item) {
     case LinkMenu::Main_menu_control:
-        Main_menu_control->menuAction()->setEnabled(enabled);
+        set_menu_enabled(Main_menu_control, enabled);
         break;
     case LinkMenu::MainMenu_connect:
         MainMenu_connect->setEnabled(enabled);
@@ -46,7 +47,7 @@ void TMain::Menu_enabled(LinkMenu item, bool enabled)
         Main_menu_discon->setEnabled(enabled);
         break;
     case LinkMenu::MainMenu_COM1_sel:
-        MainMenu_COM1_sel->menuAction()->setEnabled(enabled);
+        set_menu_enabled(MainMenu_COM1_sel, enabled);
         break;
     }
 }

@@ -1,11 +1,13 @@
 // The four "Настроить" buttons open the pattern editor, each for its pattern
-// of the record; the editor's "OK" stores the pattern back here.
+// of the record, with this window disabled until the editor closes; the
+// editor's "OK" hands the pattern back, and it is stored here.
 #include "ui/main/Zr57.h"
 
 #include "settings/pattern_code.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/upper_edit.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace {
@@ -40,7 +42,8 @@ const Pattern_slot *pattern_slot(int select)
 // (not from the window's text), with the main window disabled meanwhile.
 void open_pattern_editor(TMain &main, int select)
 {
-    Q_ASSERT(main.Form1);
+    if (!main.Form1)
+        return;
     const Pattern_slot &slot = *pattern_slot(select);
     TForm1 &editor = *main.Form1;
     editor.showNormal();
@@ -55,6 +58,13 @@ void open_pattern_editor(TMain &main, int select)
 }
 
 } // namespace
+
+void TMain::set_pattern_editor(TForm1 &editor)
+{
+    Form1 = &editor;
+    connect(&editor, &TForm1::pattern_chosen, this, &TMain::store_pattern);
+    connect(&editor, &TForm1::closed, this, &TMain::pattern_editor_closed);
+}
 
 void TMain::Button_Set_LED_StartClick()
 {
@@ -83,4 +93,19 @@ void TMain::store_pattern(int select, std::uint32_t code)
         return;
     (this->*slot->edit)->setText(QString::fromStdString(pattern_code_text(code)));
     Settings.*slot->code = code;
+}
+
+void TMain::pattern_editor_closed()
+{
+    setEnabled(true);
+    activateWindow();
+}
+
+// While the editor is open this window is disabled; when the user turns to it
+// (a click on it, the task bar), the editor comes forward instead.
+bool TMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && Form1 && Form1->isVisible())
+        QMetaObject::invokeMethod(Form1.data(), &TForm1::come_forward, Qt::QueuedConnection);
+    return QMainWindow::event(event);
 }

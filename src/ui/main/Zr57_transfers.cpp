@@ -83,9 +83,13 @@ int TMain::Data_form_in_struct()
 
     // A numeric field: its text as shown, through the field's rule, into the
     // record field (a byte field keeps the low 8 bits). An invalid value gets
-    // the focus and the message, and the reading stops there.
+    // the focus and the message, and the reading stops there. So does a value
+    // that the field could show only cut (a record from a file or a module
+    // beyond the window's ranges): the cut text is not what the record held,
+    // and it is not taken for the user's entry until the user has edited it.
     auto numeric = [](MaskEdit *edit, const Field_rule &rule, const char *message, auto &field) {
-        const std::optional<std::uint32_t> value = read_field(rule, edit->text().toStdString());
+        const std::optional<std::uint32_t> value =
+            edit->textWasCut() ? std::nullopt : read_field(rule, edit->text().toStdString());
         if (!value) {
             edit->setFocus();
             Message_box(QString::fromUtf8(message), QStringLiteral("Ошибка настроек!"));

@@ -1,11 +1,11 @@
 #include "ui/pattern/led_setup_for_zr57.h"
 
 #include "settings/pattern_code.h"
-#include "ui/main/Zr57.h"
 #include "ui/pattern/segment_layout.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
+#include "ui/platform/push_button.h"
 #include "ui/platform/upper_edit.h"
 
 #include <QCloseEvent>
@@ -66,7 +66,7 @@ W *placed(W *widget, const char *name, const QRect &geometry)
 
 } // namespace
 
-TForm1::TForm1(TMain &main) : QWidget(nullptr), main_(main)
+TForm1::TForm1() : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Вид индикатора"));
@@ -87,15 +87,6 @@ TForm1::TForm1(TMain &main) : QWidget(nullptr), main_(main)
 
     move(266, 228);
     setFixedSize(638, 330);
-
-    main_.Form1 = this;
-    main_.installEventFilter(this);
-}
-
-TForm1::~TForm1()
-{
-    if (main_.Form1 == this)
-        main_.Form1 = nullptr;
 }
 
 void TForm1::buildSegments()
@@ -161,7 +152,7 @@ void TForm1::buildControls()
 
     auto button = [this, &large](const char *name, const QString &caption, const QRect &geometry,
                                  void (TForm1::*handler)()) {
-        auto *b = placed(new QPushButton(caption, this), name, geometry);
+        auto *b = placed(new PushButton(caption, this), name, geometry);
         b->setFont(large);
         connect(b, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
         return b;
@@ -200,15 +191,24 @@ void TForm1::Button3Click()
 void TForm1::Button1Click()
 {
     Out_data();
-    main_.store_pattern(Led_select, Led_code);
+    emit pattern_chosen(Led_select, Led_code);
     Button2Click();
 }
 
 void TForm1::Button2Click()
 {
     hide();
-    main_.setEnabled(true);
-    main_.activateWindow();
+    emit closed();
+}
+
+void TForm1::come_forward()
+{
+    if (!isVisible())
+        return;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -221,25 +221,6 @@ void TForm1::closeEvent(QCloseEvent *event)
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-
-    // The main window is disabled while the editor is open; when the user
-    // turns to it (a click on it, the task bar), the editor comes forward,
-    // from behind other windows or minimized.
-    if (watched == &main_) {
-        if (type == QEvent::WindowActivate && isVisible())
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!isVisible())
-                        return;
-                    if (isMinimized())
-                        showNormal();
-                    raise();
-                    activateWindow();
-                },
-                Qt::QueuedConnection);
-        return false;
-    }
 
     // Neighbouring bars overlap at the corners of their rectangles; a click
     // on a segment picture goes to the segment whose drawn shape holds the

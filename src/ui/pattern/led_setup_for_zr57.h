@@ -1,11 +1,11 @@
 // The pattern editor "Вид индикатора": composes one of the four indicator
 // patterns segment by segment, or typed as eight hexadecimal digits.
 //
-// It works on its own copy of the pattern, Led_code. One of the main
-// window's four "Настроить" buttons opens it for the pattern Led_select and
-// disables the main window; "OK" writes the copy into the settings record and
-// into the main window's pattern field, "Отменить" drops it. Both hide the
-// editor and give the main window back.
+// It works on its own copy of the pattern, Led_code, and knows nothing of the
+// window that opens it. The opener loads Led_code and Led_select, shows the
+// editor and disables its own window meanwhile; "OK" hands the pattern back
+// through pattern_chosen, and "OK" and "Отменить" both hide the editor and
+// tell the opener through closed, so that it enables its window again.
 #pragma once
 
 #include <QWidget>
@@ -14,7 +14,6 @@
 #include <cstdint>
 
 class Picture;
-class TMain;
 class UpperEdit;
 class QLabel;
 class QPushButton;
@@ -22,9 +21,8 @@ class QPushButton;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Created hidden. Becomes main.Form1, the editor of main's patterns.
-    explicit TForm1(TMain &main);
-    ~TForm1() override;
+    // Created hidden, a window of its own.
+    TForm1();
 
     std::uint32_t Led_code = 0; // the pattern being edited
     int Led_select = 0;         // 0 power-on, 1 waiting, 2 missing data, 3 stop
@@ -61,6 +59,18 @@ public:
     void Button1Click(); // "OK"
     void Button2Click(); // "Отменить"
 
+    // Brings the open editor to the front, from behind other windows or
+    // minimized: the opener calls it when the user turns to its disabled
+    // window.
+    void come_forward();
+
+signals:
+    // "OK": the pattern Led_select is now `code`.
+    void pattern_chosen(int select, std::uint32_t code);
+    // The editor has been hidden, by "OK", "Отменить" or the platform's own
+    // means of closing a window.
+    void closed();
+
 protected:
     // Closing the window by the platform's own means (a system key, the task
     // bar, the window manager) acts as "Отменить".
@@ -70,6 +80,4 @@ protected:
 private:
     void buildSegments();
     void buildControls();
-
-    TMain &main_;
 };

@@ -1,6 +1,6 @@
 #include "ui/platform/combo_box.h"
 
-#include <QLineEdit>
+#include <QCompleter>
 
 ComboBox::ComboBox(const QStringList &items, QWidget *parent) : QComboBox(parent)
 {
@@ -12,10 +12,16 @@ ComboBox::ComboBox(const QStringList &items, QWidget *parent) : QComboBox(parent
 
 int ComboBox::ItemIndex() const
 {
+    const QString shown = currentText();
     const int index = currentIndex();
-    if (index < 0 || itemText(index) != currentText())
+    if (index >= 0 && itemText(index) == shown)
+        return index;
+    if (shown.isEmpty())
         return -1;
-    return index;
+    Qt::MatchFlags match = Qt::MatchFixedString;
+    if (completer() && completer()->caseSensitivity() == Qt::CaseSensitive)
+        match |= Qt::MatchCaseSensitive;
+    return findText(shown, match);
 }
 
 void ComboBox::setItemIndex(int index)

@@ -23,8 +23,10 @@ bool EditMask::isDigitPosition(int i) const
     return c == QLatin1Char('9') || c == QLatin1Char('0');
 }
 
-QString fit_to_mask(const EditMask &mask, const QString &text)
+QString fit_to_mask(const EditMask &mask, const QString &text, bool *cut)
 {
+    if (cut)
+        *cut = false;
     QString shown;
     shown.reserve(mask.length());
     qsizetype pos = 0; // where the current section's text starts in `text`
@@ -50,6 +52,8 @@ QString fit_to_mask(const EditMask &mask, const QString &text)
                 end = at;
         }
         const QString section = pos < end ? text.mid(pos, end - pos) : QString();
+        if (cut && section.size() > width)
+            *cut = true;
         for (int k = 0; k < width; ++k) {
             const QChar c = k < section.size() ? section.at(k) : QLatin1Char(' ');
             shown += (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c : mask.blank;
@@ -72,7 +76,7 @@ MaskEdit::MaskEdit(const QString &editMask, QWidget *parent)
 
 void MaskEdit::setText(const QString &text)
 {
-    store(fit_to_mask(mask_, text), 0);
+    store(fit_to_mask(mask_, text, &cut_), 0);
 }
 
 void MaskEdit::store(const QString &shown, int cursor)
@@ -94,6 +98,7 @@ void MaskEdit::typeDigit(QChar digit)
             if (mask_.isDigitPosition(k))
                 shown[k] = mask_.blank;
         at = from;
+        cut_ = false;
     }
     while (at < mask_.length() && !mask_.isDigitPosition(at))
         ++at;
@@ -102,6 +107,7 @@ void MaskEdit::typeDigit(QChar digit)
         return;
     }
     shown[at] = digit;
+    cut_ = false;
     int next = at + 1;
     while (next < mask_.length() && !mask_.isDigitPosition(next))
         ++next;
@@ -110,6 +116,7 @@ void MaskEdit::typeDigit(QChar digit)
 
 void MaskEdit::blankRange(int from, int to)
 {
+    cut_ = false;
     QString shown = text();
     for (int k = from; k < to; ++k)
         if (mask_.isDigitPosition(k))

@@ -26,8 +26,9 @@ struct EditMask {
 // Fits a program-given text to the mask, section by section: the text is cut
 // at the mask's literal characters; a section that is too long keeps its
 // leftmost characters, a short one is filled at its right end; every position
-// without a digit shows the blank character.
-QString fit_to_mask(const EditMask &mask, const QString &text);
+// without a digit shows the blank character. `cut`, when given, tells whether
+// a section was too long, so that characters of the text were dropped.
+QString fit_to_mask(const EditMask &mask, const QString &text, bool *cut = nullptr);
 
 class MaskEdit : public QLineEdit {
     Q_OBJECT
@@ -39,6 +40,12 @@ public:
     // Shows text fitted to the mask (hides QLineEdit::setText on purpose:
     // every text a program gives the field goes through the mask).
     void setText(const QString &text);
+
+    // True while the field shows a program-given text that the mask had to
+    // cut (128.0 shown as 12.0): the value shown is not the value given. It
+    // stays so until the user edits the field or the program gives it a
+    // text that fits.
+    bool textWasCut() const { return cut_; }
 
     // Typing a digit at the cursor, as the keyboard does.
     void typeDigit(QChar digit);
@@ -55,4 +62,5 @@ private:
     void store(const QString &shown, int cursor);
 
     EditMask mask_;
+    bool cut_ = false;
 };

@@ -25,3 +25,8 @@ void bind_menu_item(QAction *item, QObject *context, std::function<void()> handl
             run_guarded(handler);
     });
 }
+
+void set_menu_enabled(QMenu *menu, bool enabled)
+{
+    menu->setEnabled(enabled);
+}
