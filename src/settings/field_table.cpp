@@ -44,77 +44,77 @@ constexpr const char *can = "Интерфейс CAN2.0B";
 
 #define ZR57_ACCESS(member) &get_field<&Settings_struct::member>, &set_field<&Settings_struct::member>
 
-Field_desc number(const char *name, const char *label, const char *group, const char *mask, const char *hint,
+Field_desc number(const char *name, const char *control, const char *label, const char *group, const char *mask, const char *hint,
                   const Field_rule &rule, const char *message, std::string (*text)(std::uint32_t),
                   std::uint32_t (*get)(const Settings_struct &), void (*set)(Settings_struct &, std::uint32_t))
 {
-    return {name, label, group, Field_kind::Number, mask, hint, &rule, message, {}, text, get, set};
+    return {name, label, group, control, Field_kind::Number, mask, hint, &rule, message, {}, text, get, set};
 }
 
-Field_desc check(const char *name, const char *label, const char *group,
+Field_desc check(const char *name, const char *control, const char *label, const char *group,
                  std::uint32_t (*get)(const Settings_struct &), void (*set)(Settings_struct &, std::uint32_t))
 {
-    return {name, label, group, Field_kind::Check, nullptr, nullptr, nullptr, nullptr, {}, nullptr, get, set};
+    return {name, label, group, control, Field_kind::Check, nullptr, nullptr, nullptr, nullptr, {}, nullptr, get, set};
 }
 
-Field_desc list(const char *name, const char *label, const char *group, std::span<const char *const> items,
+Field_desc list(const char *name, const char *control, const char *label, const char *group, std::span<const char *const> items,
                 std::uint32_t (*get)(const Settings_struct &), void (*set)(Settings_struct &, std::uint32_t))
 {
-    return {name, label, group, Field_kind::List, nullptr, nullptr, nullptr, nullptr, items, nullptr, get, set};
+    return {name, label, group, control, Field_kind::List, nullptr, nullptr, nullptr, nullptr, items, nullptr, get, set};
 }
 
-Field_desc pattern(const char *name, const char *label, const char *group,
+Field_desc pattern(const char *name, const char *control, const char *label, const char *group,
                    std::uint32_t (*get)(const Settings_struct &), void (*set)(Settings_struct &, std::uint32_t))
 {
-    return {name, label, group, Field_kind::Pattern, nullptr, nullptr, nullptr, nullptr, {}, nullptr, get, set};
+    return {name, label, group, control, Field_kind::Pattern, nullptr, nullptr, nullptr, nullptr, {}, nullptr, get, set};
 }
 
 // In the order of the record.
 const std::array<Field_desc, 26> table{{
-    check("RS485_set_param", "Разрешить изменение парметров по интерф. RS485", rs485, ZR57_ACCESS(RS485_set_param)),
-    pattern("LED_Start", "Состояние индикатора после включения питания", indicator, ZR57_ACCESS(LED_Start)),
-    pattern("LED_Wait", "Сост. индикатора при ожид. первых данных с интерф. связи", indicator, ZR57_ACCESS(LED_Wait)),
-    pattern("LED_Err", "Сост. индикат. при отс. данных с интерф. связи", indicator, ZR57_ACCESS(LED_Err)),
-    number("Time_out_interf", "Тайм-аут отсутствия данных с интерфейсов связи (сек.)", indicator, "99.9;1;0",
+    check("RS485_set_param", "CheckBox_RS485_set_param", "Разрешить изменение парметров по интерф. RS485", rs485, ZR57_ACCESS(RS485_set_param)),
+    pattern("LED_Start", "Edit_LED_Start", "Состояние индикатора после включения питания", indicator, ZR57_ACCESS(LED_Start)),
+    pattern("LED_Wait", "Edit_LED_Wait", "Сост. индикатора при ожид. первых данных с интерф. связи", indicator, ZR57_ACCESS(LED_Wait)),
+    pattern("LED_Err", "Edit_LED_Err", "Сост. индикат. при отс. данных с интерф. связи", indicator, ZR57_ACCESS(LED_Err)),
+    number("Time_out_interf", "MaskEdit_Time_out_interf", "Тайм-аут отсутствия данных с интерфейсов связи (сек.)", indicator, "99.9;1;0",
            "от 0.5 до 99.5", field_rule::Half_seconds,
            "Неверное значение времени ожидания информации с интерфейсов управления.", half_seconds,
            ZR57_ACCESS(Time_out_interf)),
-    number("Time_start", "Длительность паузы после включения питания (сек.)", indicator, "9.99;1;0",
+    number("Time_start", "MaskEdit_Time_start", "Длительность паузы после включения питания (сек.)", indicator, "9.99;1;0",
            "от 0.00 до 8.30", field_rule::Time_start,
            "Неверное значение длительности паузы после включения питания.", pause, ZR57_ACCESS(Time_start)),
-    check("Enable_out_error", "Разрешить отображ. сообщения об отсутсвии данных с интерф. связи", indicator,
+    check("Enable_out_error", "CheckBox_Enable_out_error", "Разрешить отображ. сообщения об отсутсвии данных с интерф. связи", indicator,
           ZR57_ACCESS(Enable_out_error)),
-    list("LED_bright", "Яркость свечения индикатора", indicator, brightness, ZR57_ACCESS(LED_bright)),
-    number("RS485_adres", "Адрес модуля ЖР57 (1 - 247)", rs485, "999;1;0", "от 1 до 247", field_rule::RS485_adres,
+    list("LED_bright", "ComboBox_LED_bright", "Яркость свечения индикатора", indicator, brightness, ZR57_ACCESS(LED_bright)),
+    number("RS485_adres", "MaskEdit_RS485_adres", "Адрес модуля ЖР57 (1 - 247)", rs485, "999;1;0", "от 1 до 247", field_rule::RS485_adres,
            "Неверное значение адреса ЖР57 для интерфейса RS485.", three_digits, ZR57_ACCESS(RS485_adres)),
-    list("RS485_rate", "Скорость обмена (бит/с)", rs485, rs485_rates, ZR57_ACCESS(RS485_rate)),
-    number("Number_board", "Номер модуля (тип модуля)", "", "999;1;0", "от 1 до 255", field_rule::Number_board,
+    list("RS485_rate", "ComboBox_RS485_rate", "Скорость обмена (бит/с)", rs485, rs485_rates, ZR57_ACCESS(RS485_rate)),
+    number("Number_board", "MaskEdit_Number_board", "Номер модуля (тип модуля)", "", "999;1;0", "от 1 до 255", field_rule::Number_board,
            "Неверное значение номера модуля.", three_digits, ZR57_ACCESS(Number_board)),
-    check("Enable_measur_freq", "Функция измерения частоты", measuring, ZR57_ACCESS(Enable_measur_freq)),
-    list("Front_activ", "Активный фронт импульсов", measuring, edges, ZR57_ACCESS(Front_activ)),
-    number("Time_measur", "Период измерения частоты (сек)", measuring, "99.9;1;0", "от 0.5 до 99.5",
+    check("Enable_measur_freq", "CheckBox_Enable_measur_freq", "Функция измерения частоты", measuring, ZR57_ACCESS(Enable_measur_freq)),
+    list("Front_activ", "ComboBox_Front_activ", "Активный фронт импульсов", measuring, edges, ZR57_ACCESS(Front_activ)),
+    number("Time_measur", "MaskEdit_Time_measur", "Период измерения частоты (сек)", measuring, "99.9;1;0", "от 0.5 до 99.5",
            field_rule::Half_seconds, "Неверное значение времени измерения частоты.", half_seconds,
            ZR57_ACCESS(Time_measur)),
-    number("Time_out_stop", "Тайм-аут обнаружения останова (периодов измерения)", measuring, "999;1;0",
+    number("Time_out_stop", "MaskEdit_Time_out_stop", "Тайм-аут обнаружения останова (периодов измерения)", measuring, "999;1;0",
            "от 1 до 255", field_rule::Time_out_stop, "Неверное значение тайм-аута обнаружения останова.", periods,
            ZR57_ACCESS(Time_out_stop)),
-    list("Format_out", "Формат вывода значения частоты", measuring, frequency_formats, ZR57_ACCESS(Format_out)),
-    pattern("LED_Stop", "Сообщение об останове", measuring, ZR57_ACCESS(LED_Stop)),
-    {"Freq", "Измеренная частота ", measuring, Field_kind::Read_only, "99999;1;0", nullptr, nullptr, nullptr, {},
+    list("Format_out", "ComboBox_Format_out", "Формат вывода значения частоты", measuring, frequency_formats, ZR57_ACCESS(Format_out)),
+    pattern("LED_Stop", "Edit_LED_Stop", "Сообщение об останове", measuring, ZR57_ACCESS(LED_Stop)),
+    {"Freq", "Измеренная частота ", measuring, "MaskEdit_Freq_out", Field_kind::Read_only, "99999;1;0", nullptr, nullptr, nullptr, {},
      five_digits, ZR57_ACCESS(Freq)},
-    check("CAN_Enable", "Принимать данные по CAN интерфейсу", can, ZR57_ACCESS(CAN_Enable)),
-    list("CAN_speed", "Скорость обмена (кбит/с)", can, can_speeds, ZR57_ACCESS(CAN_speed)),
-    number("CAN_Code_modul", "Код модуля передатчика", can, "999;1;0", "от 0 до 255", field_rule::CAN_byte,
+    check("CAN_Enable", "CheckBox_CAN_Enable", "Принимать данные по CAN интерфейсу", can, ZR57_ACCESS(CAN_Enable)),
+    list("CAN_speed", "ComboBox_CAN_speed", "Скорость обмена (кбит/с)", can, can_speeds, ZR57_ACCESS(CAN_speed)),
+    number("CAN_Code_modul", "MaskEdit_CAN_Code_modul", "Код модуля передатчика", can, "999;1;0", "от 0 до 255", field_rule::CAN_byte,
            "Неверное значение кода передатчика на шине CAN.", three_digits, ZR57_ACCESS(CAN_Code_modul)),
-    number("CAN_Number_modul", "Номер модуля передатчика", can, "99999;1;0", "от 0 до 65535",
+    number("CAN_Number_modul", "MaskEdit_CAN_Number_modul", "Номер модуля передатчика", can, "99999;1;0", "от 0 до 65535",
            field_rule::CAN_Number_modul, "Неверное значение номера передатчика на шине CAN.", five_digits,
            ZR57_ACCESS(CAN_Number_modul)),
-    number("CAN_Data_code", "Код данных", can, "999;1;0", "от 0 до 255", field_rule::CAN_byte,
+    number("CAN_Data_code", "MaskEdit_CAN_Data_code", "Код данных", can, "999;1;0", "от 0 до 255", field_rule::CAN_byte,
            "Неверное значение кода данных CAN сообщения.", three_digits, ZR57_ACCESS(CAN_Data_code)),
-    number("CAN_byte_offset", "Смещение в сообщение (байт)", can, "9;1;0", "от 0 до 6", field_rule::CAN_byte_offset,
+    number("CAN_byte_offset", "MaskEdit_CAN_byte_offset", "Смещение в сообщение (байт)", can, "9;1;0", "от 0 до 6", field_rule::CAN_byte_offset,
            "Неверное значение смещения данных в CAN сообщении.", one_digit, ZR57_ACCESS(CAN_byte_offset)),
-    list("CAN_Data_type", "Тип данных", can, data_types, ZR57_ACCESS(CAN_Data_type)),
-    list("CAN_Data_format", "Формат вывода данных", can, data_formats, ZR57_ACCESS(CAN_Data_format)),
+    list("CAN_Data_type", "ComboBox_CAN_Data_type", "Тип данных", can, data_types, ZR57_ACCESS(CAN_Data_type)),
+    list("CAN_Data_format", "ComboBox_CAN_Data_format", "Формат вывода данных", can, data_formats, ZR57_ACCESS(CAN_Data_format)),
 }};
 
 #undef ZR57_ACCESS

@@ -28,6 +28,7 @@ struct Field_desc {
     const char *name;    // the record field, e.g. "Number_board"
     const char *label;   // the window's label, exactly as shown (UTF-8)
     const char *group;   // the caption of its group; "" for the strip above the groups
+    const char *control; // the window's control that shows it, e.g. "MaskEdit_Number_board"
     Field_kind kind;
     const char *mask = nullptr;        // Number, Read_only: the edit mask, e.g. "999;1;0"
     const char *hint = nullptr;        // Number: the field's tooltip, e.g. "от 1 до 255"
