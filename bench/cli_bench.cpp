@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +94,8 @@ CliRun run_once(const CliBenchOptions &options, const std::vector<std::string> &
         argv.push_back(device);
     }
     const Moment start = BenchClock::now();
-    const Child child = spawn_child(argv, {}, false);
+    const Child child = spawn_child(argv, {}, true); // its report is not wanted
+    ::close(child.out);
     const std::optional<ChildEnd> end = wait_child(child.pid, 60'000);
     if (!end) {
         stop_child(child.pid, SIGKILL, 1000);
@@ -102,8 +104,10 @@ CliRun run_once(const CliBenchOptions &options, const std::vector<std::string> &
     CliRun run;
     run.wall_ms = std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
     run.cpu_seconds = cpu_seconds(end->usage);
-    if (!WIFEXITED(end->status) || WEXITSTATUS(end->status) != 0)
-        throw std::runtime_error("zr57ctl write --verify failed (see " + trace + ")");
+    if (!WIFEXITED(end->status) || WEXITSTATUS(end->status) != 0) {
+        run.ok = false;
+        return run;
+    }
     const std::map<std::string, PortTrace> ports = read_trace(trace);
     for (const std::string &device : devices) {
         const auto found = ports.find(device);

@@ -17,6 +17,7 @@ struct CliBenchOptions {
 };
 
 struct CliRun {
+    bool ok = true;                    // exit status 0; a failed run has no figures
     double wall_ms = 0;                // start of the program to its end
     double cpu_seconds = 0;            // the program's own CPU time, all ports
     std::vector<double> link_ms;       // each port: opened to closed, from the trace
@@ -29,5 +30,8 @@ struct CliFigures {
     double machine_busy = 0;                 // busy cores of the whole machine meanwhile
 };
 
-// Throws std::runtime_error when a simulator or the program fails.
+// Throws std::runtime_error when a simulator cannot be started or the program
+// does not end. A run that ends with a failure (a machine so busy that a
+// reply came apart, say; the program reports it on stderr) is counted as
+// such.
 CliFigures run_cli_bench(const CliBenchOptions &options);

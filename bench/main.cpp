@@ -318,12 +318,17 @@ void report_cli(const CliFigures &f)
                 f.machine_busy);
     std::printf("link: a port opened to closed (from --trace; connect, write, read back, disconnect: 9 exchanges"
                 " and the polls that came in between); model: what the 10 ms tick allows them\n");
-    std::printf("%-6s %4s %9s %9s %9s %7s %6s %9s %9s %9s\n", "ports", "runs", "link med", "link p90", "model",
+    std::printf("%-6s %4s %6s %9s %9s %9s %7s %6s %9s %9s %9s\n", "ports", "runs", "failed", "link med", "link p90", "model",
                 "ratio", "polls", "wall med", "wall p90", "CPU/port");
     double one_wall = 0, one_cpu = 0;
     for (const auto &[ports, runs] : f.runs) {
         std::vector<double> link, model, wall, cpu, polls, ratio;
+        std::size_t failed = 0;
         for (const CliRun &r : runs) {
+            if (!r.ok) {
+                ++failed;
+                continue;
+            }
             wall.push_back(r.wall_ms);
             cpu.push_back(1000.0 * r.cpu_seconds / ports);
             for (std::size_t i = 0; i < r.link_ms.size(); ++i) {
@@ -335,7 +340,8 @@ void report_cli(const CliFigures &f)
         }
         const Summary l = summarize(link), m = summarize(model), w = summarize(wall), c = summarize(cpu),
                       q = summarize(ratio), p = summarize(polls);
-        std::printf("%-6d %4zu %9.1f %9.1f %9.1f %7.3f %6.2f %9.1f %9.1f %7.1f ms\n", ports, runs.size(), l.median,
+        std::printf("%-6d %4zu %6zu %9.1f %9.1f %9.1f %7.3f %6.2f %9.1f %9.1f %7.1f ms\n", ports, runs.size(), failed,
+                    l.median,
                     l.p90, m.median, q.median, p.mean, w.median, w.p90, c.median);
         if (ports == 1) {
             one_wall = w.median;
@@ -350,7 +356,8 @@ void report_cli(const CliFigures &f)
         }
     }
     std::printf("wall: the program's start to its end (start-up of Qt and exit included); CPU/port: the program's"
-                " user+system time over the number of ports\n");
+                " user+system time over the number of ports; failed runs (reported by the program on stderr) are"
+                " left out\n");
 }
 
 std::string now_text()

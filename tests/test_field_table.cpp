@@ -68,7 +68,7 @@ private slots:
         for (const Field_desc &f : field_table()) {
             const QString name = QLatin1StringView(f.name);
             QVERIFY2(labels.contains(f.label_text()), qPrintable(name));
-            QWidget *control = w.main.findChild<QWidget *>(QLatin1StringView(f.control));
+            auto *control = w.main.findChild<QWidget *>(QLatin1StringView(f.control));
             QVERIFY2(control, f.control);
             if (auto *edit = qobject_cast<MaskEdit *>(control)) {
                 QCOMPARE(edit->editMask().positions, EditMask::parse(QString::fromLatin1(f.mask)).positions);

@@ -48,7 +48,7 @@ struct Simulators {
     QString start(const QStringList &options = {})
     {
         sims.push_back(std::make_unique<Ux40Simulator>(sim_program));
-        const QString device = sims.back()->start(options);
+        QString device = sims.back()->start(options);
         if (device.isEmpty())
             qFatal("ux40-sim did not start");
         return device;
@@ -64,7 +64,7 @@ class TestZr57ctlLink : public QObject {
     QString path(const QString &name) const { return dir_.filePath(name); }
     QString sample_file()
     {
-        const QString file = path(QStringLiteral("line.z57"));
+        QString file = path(QStringLiteral("line.z57"));
         Settings_struct record = sample_record();
         if (!write_settings_file(file, record))
             qFatal("cannot write %s", qPrintable(file));

@@ -35,7 +35,7 @@ class TestZr57ctlOffline : public QObject {
 
     QString saved(const QString &name, Settings_struct record) const
     {
-        const QString file = path(name);
+        QString file = path(name);
         if (!write_settings_file(file, record))
             qFatal("cannot write %s", qPrintable(file));
         return file;

@@ -99,7 +99,7 @@ Parsed_command_line parse_command_line(const QStringList &arguments)
     r.command = command->command;
 
     if (positional.size() > command->files) {
-        const QString extra = positional.at(command->files);
+        const QString &extra = positional.at(command->files);
         QString text = QStringLiteral("лишний аргумент «%1»").arg(extra);
         if (extra.startsWith(QLatin1Char('/')) || extra.startsWith(QLatin1String("COM")))
             text += QStringLiteral(" (каждый порт — после своего -p; шаблон заключите в кавычки: -p '/dev/ttyUSB*')");

@@ -5,14 +5,13 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 bool ascii_digits(QStringView text)
 {
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    return std::ranges::all_of(text, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // The typed number as the field would show it, or nothing when it does not
