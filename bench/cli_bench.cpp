@@ -94,9 +94,11 @@ CliRun run_once(const CliBenchOptions &options, const std::vector<std::string> &
         argv.push_back(device);
     }
     const Moment start = BenchClock::now();
-    const Child child = spawn_child(argv, {}, true); // its report is not wanted
-    ::close(child.out);
+    // Its report (a few lines, well within a pipe's buffer) is not wanted;
+    // the pipe is closed once it has ended.
+    const Child child = spawn_child(argv, {}, true);
     const std::optional<ChildEnd> end = wait_child(child.pid, 60'000);
+    ::close(child.out);
     if (!end) {
         stop_child(child.pid, SIGKILL, 1000);
         throw std::runtime_error("zr57ctl did not end within a minute");
