@@ -31,44 +31,6 @@ const QString kSuccess = QStringLiteral("Параметры успешно пе�
 // Put into the version field before a connect or a read; never a version.
 const QString kSentinel = QStringLiteral("-");
 
-// A child process that serves a pseudo-terminal and names it on its first
-// line of stdout (ux40-sim, the paced line), for as long as this object lives.
-class LineProcess {
-public:
-    explicit LineProcess(const std::vector<std::string> &argv)
-    {
-        const Child child = spawn_child(argv, {}, true);
-        pid_ = child.pid;
-        const std::optional<std::string> line = read_line(child.out, 5000);
-        ::close(child.out);
-        if (!line || line->empty()) {
-            stop();
-            throw std::runtime_error(argv[0] + " did not name its pseudo-terminal");
-        }
-        device_ = *line;
-    }
-    ~LineProcess() { stop(); }
-    LineProcess(const LineProcess &) = delete;
-    LineProcess &operator=(const LineProcess &) = delete;
-
-    const std::string &device() const { return device_; }
-
-    // Ends it; returns the CPU time it used.
-    double stop()
-    {
-        if (pid_ > 0) {
-            cpu_ = cpu_seconds(stop_child(pid_, SIGTERM, 3000).usage);
-            pid_ = -1;
-        }
-        return cpu_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string device_;
-    double cpu_ = 0;
-};
-
 // What the benchmark reads off the window: the ticks of Timer1, the poll lamp
 // (lit when a frequency request leaves, put out when its reply is handled),
 // the version field, and the message boxes.

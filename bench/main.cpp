@@ -3,11 +3,13 @@
 // it takes. Runs the real window, link, serial port and timer against the
 // ux40-sim program, and the real zr57 program on the X display. Not a test:
 // it prints figures and verdicts and is run by hand (bench/run).
+#include "cli_bench.h"
 #include "idle_baseline.h"
 #include "link_bench.h"
 #include "paced_line.h"
 #include "startup_bench.h"
 #include "stats.h"
+#include "tick_model.h"
 
 #include "ui/main/app_setup.h"
 
@@ -36,8 +38,10 @@ struct Options {
     double baseline_seconds = 20;
     int hold_ms = 500;
     std::string program = ZR57_PROGRAM;
+    CliBenchOptions cli;
     bool link_part = true;
     bool startup_part = true;
+    bool cli_part = true;
 };
 
 const char kUsage[] =
@@ -54,12 +58,16 @@ const char kUsage[] =
     "                     requests arrive at once instead of at 19200 bit/s\n"
     "  --no-link          skip the link figures\n"
     "  --no-startup       skip the start-up figures\n"
+    "  --cli-repeats N    zr57ctl write --verify runs on 1, 4 and 8 ports (default 10)\n"
+    "  --no-cli           skip the zr57ctl figures\n"
     "Needs an X display for the start-up figures (run it under xvfb-run -a).\n";
 
 std::optional<Options> parse(int argc, char **argv)
 {
     Options o;
     o.link.sim_program = UX40_SIM_PROGRAM;
+    o.cli.ctl_program = ZR57CTL_PROGRAM;
+    o.cli.sim_program = UX40_SIM_PROGRAM;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -80,7 +88,7 @@ std::optional<Options> parse(int argc, char **argv)
         else if (arg == "--seed")
             o.link.seed = static_cast<unsigned>(std::stoul(value()));
         else if (arg == "--sim")
-            o.link.sim_program = value();
+            o.link.sim_program = o.cli.sim_program = value();
         else if (arg == "--program")
             o.program = value();
         else if (arg == "--direct")
@@ -89,6 +97,10 @@ std::optional<Options> parse(int argc, char **argv)
             o.link_part = false;
         else if (arg == "--no-startup")
             o.startup_part = false;
+        else if (arg == "--cli-repeats")
+            o.cli.repeats = std::stoi(value());
+        else if (arg == "--no-cli")
+            o.cli_part = false;
         else if (arg == "--help" || arg == "-h")
             return std::nullopt;
         else
@@ -114,31 +126,12 @@ std::string self_path()
     return std::string(path, static_cast<std::size_t>(n));
 }
 
-// The line time of a byte: start bit, 8 data bits, stop bit at 19200 bit/s.
-constexpr double kByteMs = 10.0 * 1000.0 / 19200.0;
-// The tick, and the silence after a reply before the link takes it as ended:
-// three silent ticks at least (30 ms), four at most (40 ms).
-constexpr double kTickMs = 10.0;
-constexpr double kSilenceMs = 3 * kTickMs;
-constexpr double kLongSilenceMs = 4 * kTickMs;
-// ux40-sim's pause between a request and its reply (its --turnaround).
-constexpr double kSimTurnaroundMs = 2;
-
-struct Exchange {
-    int request;
-    int reply;
-};
-
 struct Chain {
     const char *name;
     std::vector<Exchange> exchanges;
     const std::vector<double> *times;
 
-    int bytes() const
-    {
-        return std::accumulate(exchanges.begin(), exchanges.end(), 0,
-                               [](int n, const Exchange &e) { return n + e.request + e.reply; });
-    }
+    int bytes() const { return exchange_bytes(exchanges); }
     double floor(double silence) const
     {
         return bytes() * kByteMs + static_cast<double>(exchanges.size()) * silence;
@@ -148,15 +141,9 @@ struct Chain {
     // on a tick, its reply ends within some later tick interval, and the
     // reply is taken on the fourth tick after its last byte. `paced`: the
     // request takes its line time too.
-    double tick_model(bool paced) const
-    {
-        double ms = kTickMs / 2;
-        for (const Exchange &e : exchanges) {
-            const double reply_end = (paced ? e.request * kByteMs : 0.0) + kSimTurnaroundMs + e.reply * kByteMs;
-            ms += std::ceil(reply_end / kTickMs) * kTickMs + kSilenceMs;
-        }
-        return ms;
-    }
+    // What the 10 ms tick makes of it against ux40-sim, on average: the
+    // command waits for the next tick (5 ms on average), then the exchanges.
+    double tick_model(bool paced) const { return kTickMs / 2 + chained_exchanges_ms(exchanges, paced); }
 };
 
 std::vector<Chain> chains(const LinkFigures &f)
@@ -323,6 +310,56 @@ void report_program(const std::vector<ProgramRun> &runs, int hold_ms)
     verdict("peak memory under 45 MiB (real zr57, max)", format("%.1f MiB", m.max), m.max < 45);
 }
 
+// zr57ctl write --verify on 1, 4 and 8 ports at once.
+void report_cli(const CliFigures &f)
+{
+    std::printf("\nzr57ctl write --verify over paced lines, one ux40-sim per port, all ports in one program;"
+                " the whole machine meanwhile: %.2f busy cores\n",
+                f.machine_busy);
+    std::printf("link: a port opened to closed (from --trace; connect, write, read back, disconnect: 9 exchanges"
+                " and the polls that came in between); model: what the 10 ms tick allows them\n");
+    std::printf("%-6s %4s %6s %9s %9s %9s %7s %6s %9s %9s %9s\n", "ports", "runs", "failed", "link med", "link p90", "model",
+                "ratio", "polls", "wall med", "wall p90", "CPU/port");
+    double one_wall = 0, one_cpu = 0;
+    for (const auto &[ports, runs] : f.runs) {
+        std::vector<double> link, model, wall, cpu, polls, ratio;
+        std::size_t failed = 0;
+        for (const CliRun &r : runs) {
+            if (!r.ok) {
+                ++failed;
+                continue;
+            }
+            wall.push_back(r.wall_ms);
+            cpu.push_back(1000.0 * r.cpu_seconds / ports);
+            for (std::size_t i = 0; i < r.link_ms.size(); ++i) {
+                link.push_back(r.link_ms[i]);
+                model.push_back(r.model_ms[i]);
+                polls.push_back(r.polls[i]);
+                ratio.push_back(r.link_ms[i] / r.model_ms[i]);
+            }
+        }
+        const Summary l = summarize(link), m = summarize(model), w = summarize(wall), c = summarize(cpu),
+                      q = summarize(ratio), p = summarize(polls);
+        std::printf("%-6d %4zu %6zu %9.1f %9.1f %9.1f %7.3f %6.2f %9.1f %9.1f %7.1f ms\n", ports, runs.size(), failed,
+                    l.median,
+                    l.p90, m.median, q.median, p.mean, w.median, w.p90, c.median);
+        if (ports == 1) {
+            one_wall = w.median;
+            one_cpu = c.median;
+            verdict("zr57ctl, 1 port: link within 1.05 x tick model (median of link/model)",
+                    format("%.3f x model", q.median), q.median <= 1.05);
+        } else if (one_wall > 0) {
+            verdict("zr57ctl, " + std::to_string(ports) + " ports: wall within 1.1 x one port (median)",
+                    format("%.3f x one", w.median / one_wall), w.median <= 1.1 * one_wall);
+            verdict("zr57ctl, " + std::to_string(ports) + " ports: CPU per port no higher than with one",
+                    format("%.1f ms", c.median) + format(" against %.1f ms", one_cpu), c.median <= one_cpu);
+        }
+    }
+    std::printf("wall: the program's start to its end (start-up of Qt and exit included); CPU/port: the program's"
+                " user+system time over the number of ports; failed runs (reported by the program on stderr) are"
+                " left out\n");
+}
+
 std::string now_text()
 {
     const std::time_t t = std::time(nullptr);
@@ -388,6 +425,12 @@ int main(int argc, char **argv)
                          options->link.poll_seconds);
             link = run_link_bench(options->link);
         }
+        CliFigures cli;
+        if (options->cli_part) {
+            options->cli.self_program = options->link.self_program;
+            std::fprintf(stderr, "zr57-bench: zr57ctl, %d runs on each of 1, 4 and 8 ports...\n", options->cli.repeats);
+            cli = run_cli_bench(options->cli);
+        }
 
         std::printf("zr57-bench, %s; %ld cores; Qt %s, platform %s; %s build\n", now_text().c_str(), cores,
                     qVersion(), platform.c_str(),
@@ -402,6 +445,8 @@ int main(int argc, char **argv)
                     load_at_start.c_str(), load_before.c_str(), load_average().c_str());
         if (options->link_part)
             report_link(link, baseline);
+        if (options->cli_part)
+            report_cli(cli);
         if (!probes.empty())
             report_probe(probes);
         if (!programs.empty())

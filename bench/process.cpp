@@ -135,3 +135,25 @@ double cpu_seconds(const rusage &usage)
     auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
+
+LineProcess::LineProcess(const std::vector<std::string> &argv)
+{
+    const Child child = spawn_child(argv, {}, true);
+    pid_ = child.pid;
+    const std::optional<std::string> line = read_line(child.out, 5000);
+    ::close(child.out);
+    if (!line || line->empty()) {
+        stop();
+        throw std::runtime_error(argv[0] + " did not name its pseudo-terminal");
+    }
+    device_ = *line;
+}
+
+double LineProcess::stop()
+{
+    if (pid_ > 0) {
+        cpu_ = cpu_seconds(stop_child(pid_, SIGTERM, 3000).usage);
+        pid_ = -1;
+    }
+    return cpu_;
+}

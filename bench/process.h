@@ -38,3 +38,24 @@ std::optional<ChildEnd> wait_child(pid_t pid, int timeout_ms);
 ChildEnd stop_child(pid_t pid, int signal, int timeout_ms);
 
 double cpu_seconds(const rusage &usage);
+
+// A child process that serves a pseudo-terminal and names it on its first
+// line of stdout (ux40-sim, the paced line), for as long as this object lives.
+// Throws std::runtime_error when it names none within 5 s.
+class LineProcess {
+public:
+    explicit LineProcess(const std::vector<std::string> &argv);
+    ~LineProcess() { stop(); }
+    LineProcess(const LineProcess &) = delete;
+    LineProcess &operator=(const LineProcess &) = delete;
+
+    const std::string &device() const { return device_; }
+
+    // Ends it; returns the CPU time it used.
+    double stop();
+
+private:
+    pid_t pid_ = -1;
+    std::string device_;
+    double cpu_ = 0;
+};

@@ -14,9 +14,9 @@
 // itself. Masks other than the window's are fitted too.
 #include "fuzz_input.h"
 
+#include "settings/edit_mask.h"
 #include "settings/field_rules.h"
 #include "settings/number_text.h"
-#include "ui/platform/mask_edit.h"
 
 #include <QString>
 

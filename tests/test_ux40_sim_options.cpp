@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(o.faults.split_gap, std::chrono::milliseconds{60});
         QVERIFY(!o.log && !o.dump_on_exit && !o.help);
         for (const Trigger *t : {&o.faults.no_answer, &o.faults.mode_unsupported, &o.faults.module_not_found,
-                                 &o.faults.read_error, &o.faults.write_error, &o.faults.split, &o.faults.stray,
+                                 &o.faults.read_error, &o.faults.write_error, &o.faults.corrupt_write, &o.faults.split, &o.faults.stray,
                                  &o.faults.hang_up})
             QVERIFY(!t->enabled);
     }

@@ -152,6 +152,12 @@ private slots:
             "42 80 e2 01 f2 00 > c2",
             "44 80 00 01 00 > 44 80 00 01 01",
         };
+        QTest::newRow("first write taken wrongly") << "--corrupt-write=1" << QStringList{
+            "42 80 00 01 09 00 > 42 80 00",
+            "44 80 00 01 00 > 44 80 00 01 f6",
+            "42 80 00 01 09 00 > 42 80 00",
+            "44 80 00 01 00 > 44 80 00 01 09",
+        };
         QTest::newRow("unanswered read counts for read faults") << "--no-answer=1 --read-error=1"
                                                                << QStringList{
             "44 80 28 02 00 > ",

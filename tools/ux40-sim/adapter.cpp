@@ -123,7 +123,9 @@ Bytes Adapter::answer_read(const Bytes &frame)
 Bytes Adapter::answer_write(const Bytes &frame)
 {
     const std::uint8_t address = frame[2];
-    const std::span<const std::uint8_t> data(frame.data() + 4, frame[3]);
+    Bytes data(frame.begin() + 4, frame.begin() + 4 + frame[3]);
+    if (faults_.corrupt_write.strikes(writes_) && !data.empty())
+        data[0] = static_cast<std::uint8_t>(~data[0]);
     if (faults_.write_error.strikes(writes_) || !module_.write(address, data))
         return {error_reply::write_failed};
     return {request::write, frame_mark::module, 0x00};

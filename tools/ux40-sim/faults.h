@@ -26,6 +26,7 @@ struct Faults {
     Trigger module_not_found;   // look for the module: error reply 0xC0
     Trigger read_error;         // reads: error reply 0xC4, nothing read
     Trigger write_error;        // writes: error reply 0xC2, nothing written
+    Trigger corrupt_write;      // writes: answered as done, the first data byte stored inverted
     Trigger split;              // any reply: a silent gap in its middle
     Trigger stray;              // any reply: stray bytes in front of it
     Trigger hang_up;            // reads: half of the reply, then the line is closed

@@ -38,6 +38,8 @@ as --fault=N, striking only the Nth of them (counted from 1):
   --no-module[=N]       answer the look for the module with C0
   --read-error[=N]      answer reads with C4
   --write-error[=N]     answer writes with C2 (nothing is written)
+  --corrupt-write[=N]   answer writes as done, but store the first data
+                        byte inverted (a module that did not take the write)
   --split[=N]           split a reply by a silent gap in its middle
   --gap MS              length of that gap (default 60)
   --stray[=N]           send stray bytes in front of a reply
@@ -148,6 +150,7 @@ const std::map<std::string_view, OptionRule> &rules()
         {"--no-module", fault(&Faults::module_not_found)},
         {"--read-error", fault(&Faults::read_error)},
         {"--write-error", fault(&Faults::write_error)},
+        {"--corrupt-write", fault(&Faults::corrupt_write)},
         {"--split", fault(&Faults::split)},
         {"--stray", fault(&Faults::stray)},
         {"--hang-up", fault(&Faults::hang_up)},

@@ -1,0 +1,168 @@
+#include "cli/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <glob.h>
+
+namespace {
+
+struct Command_name {
+    const char *name;
+    Command command;
+    int files;        // arguments after the command
+    bool needs_ports; // -p required
+};
+
+constexpr Command_name commands[] = {
+    {"info", Command::Info, 0, true},     {"read", Command::Read, 0, true},
+    {"write", Command::Write, 1, true},   {"reset", Command::Reset, 0, true},
+    {"store", Command::Store, 0, true},   {"show", Command::Show, 1, false},
+    {"diff", Command::Diff, 2, false},    {"monitor", Command::Monitor, 0, true},
+};
+
+bool is_pattern(const QString &text)
+{
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('['));
+}
+
+// The same device named twice is one port (it could not be opened twice).
+QString identity(const QString &port)
+{
+    const QString canonical = QFileInfo(port).canonicalFilePath();
+    return canonical.isEmpty() ? port : canonical;
+}
+
+} // namespace
+
+QStringList expand_port(const QString &port)
+{
+    if (!is_pattern(port))
+        return {port};
+    glob_t found{};
+    QStringList ports;
+    const QByteArray pattern = QFile::encodeName(port);
+    if (::glob(pattern.constData(), 0, nullptr, &found) == 0)
+        for (std::size_t i = 0; i < found.gl_pathc; ++i)
+            ports << QFile::decodeName(found.gl_pathv[i]);
+    ::globfree(&found);
+    return ports;
+}
+
+Parsed_command_line parse_command_line(const QStringList &arguments)
+{
+    Parsed_command_line parsed;
+    Cli_request &r = parsed.request;
+
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")}, QString());
+    const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")}, QString(), QStringLiteral("PORT"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("FIELD=VALUE"));
+    const QCommandLineOption verify(QStringLiteral("verify"), QString());
+    const QCommandLineOption store(QStringLiteral("store"), QString());
+    const QCommandLineOption json(QStringLiteral("json"), QString());
+    const QCommandLineOption csv(QStringLiteral("csv"), QString());
+    const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
+    const QCommandLineOption trace(QStringLiteral("trace"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, version, port, output, set, verify, store, json, csv, count, trace});
+
+    auto error = [&parsed](const QString &text) {
+        parsed.outcome = Parsed_command_line::Outcome::Error;
+        parsed.error = text;
+        return parsed;
+    };
+
+    if (!parser.parse(QStringList{QStringLiteral("zr57ctl")} + arguments))
+        return error(parser.errorText());
+    if (parser.isSet(help)) {
+        parsed.outcome = Parsed_command_line::Outcome::Help;
+        return parsed;
+    }
+    if (parser.isSet(version)) {
+        parsed.outcome = Parsed_command_line::Outcome::Version;
+        return parsed;
+    }
+
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return error(QStringLiteral("не задана команда (info, read, write, reset, store, show, diff, monitor)"));
+    const QString name = positional.takeFirst();
+    const Command_name *command = nullptr;
+    for (const Command_name &c : commands)
+        if (name == QLatin1StringView(c.name))
+            command = &c;
+    if (!command)
+        return error(QStringLiteral("неизвестная команда «%1»").arg(name));
+    r.command = command->command;
+
+    if (positional.size() > command->files) {
+        const QString &extra = positional.at(command->files);
+        QString text = QStringLiteral("лишний аргумент «%1»").arg(extra);
+        if (extra.startsWith(QLatin1Char('/')) || extra.startsWith(QLatin1String("COM")))
+            text += QStringLiteral(" (каждый порт — после своего -p; шаблон заключите в кавычки: -p '/dev/ttyUSB*')");
+        return error(text);
+    }
+    if (positional.size() < command->files)
+        return error(command->files == 2 ? QStringLiteral("команде %1 нужны два источника: файлы или port:ПОРТ").arg(name)
+                                         : QStringLiteral("команде %1 нужен файл настроек").arg(name));
+    r.arguments = positional;
+
+    // Options that belong to some commands only.
+    const bool write = r.command == Command::Write;
+    const struct {
+        const QCommandLineOption &option;
+        bool allowed;
+    } belongs[] = {
+        {port, command->needs_ports},
+        {output, r.command == Command::Read},
+        {set, write || r.command == Command::Show},
+        {verify, write},
+        {store, write},
+        {count, r.command == Command::Monitor},
+        {csv, r.command == Command::Monitor},
+        {trace, command->needs_ports || r.command == Command::Diff},
+    };
+    for (const auto &b : belongs)
+        if (parser.isSet(b.option) && !b.allowed)
+            return error(QStringLiteral("ключ --%1 не относится к команде %2").arg(b.option.names().constLast(), name));
+
+    QStringList seen;
+    for (const QString &value : parser.values(port)) {
+        const QStringList expanded = expand_port(value);
+        if (expanded.isEmpty())
+            return error(QStringLiteral("шаблон портов «%1» не соответствует ни одному устройству").arg(value));
+        for (const QString &p : expanded) {
+            if (seen.contains(identity(p)))
+                continue;
+            seen << identity(p);
+            r.ports << p;
+        }
+    }
+    if (command->needs_ports && r.ports.isEmpty())
+        return error(QStringLiteral("команде %1 нужен порт: -p ПОРТ").arg(name));
+
+    r.output = parser.value(output);
+    r.sets = parser.values(set);
+    r.verify = parser.isSet(verify);
+    r.store = parser.isSet(store);
+    r.json = parser.isSet(json);
+    r.csv = parser.isSet(csv);
+    if (r.json && r.csv)
+        return error(QStringLiteral("--json и --csv вместе не задаются"));
+    if (parser.isSet(count)) {
+        bool ok = false;
+        r.count = parser.value(count).toInt(&ok);
+        if (!ok || r.count <= 0)
+            return error(QStringLiteral("--count ожидает целое число больше 0, а не «%1»").arg(parser.value(count)));
+    }
+    if (parser.isSet(trace))
+        r.trace = parser.value(trace);
+    if (r.command == Command::Read && !r.output.isEmpty() && r.ports.size() > 1
+        && !QFileInfo(r.output).isDir())
+        return error(QStringLiteral("с несколькими портами -o называет существующую папку, а не файл «%1»").arg(r.output));
+    parsed.outcome = Parsed_command_line::Outcome::Run;
+    return parsed;
+}

@@ -1,0 +1,48 @@
+// The command line of zr57ctl: one command, its arguments and options.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Exit statuses.
+namespace exit_status {
+inline constexpr int done = 0;
+inline constexpr int failed = 1;      // the module or the line failed on some port
+inline constexpr int bad_input = 2;   // bad command line or unusable input file
+inline constexpr int differs = 3;     // --verify or diff found a difference
+inline constexpr int interrupted = 130; // Ctrl+C
+} // namespace exit_status
+
+enum class Command { Info, Read, Write, Reset, Store, Show, Diff, Monitor };
+
+struct Cli_request {
+    Command command = Command::Info;
+    QStringList ports;     // expanded, without duplicates
+    QStringList arguments; // the command's own: FILE, or A and B
+    QString output;        // read -o
+    QStringList sets;      // write/show --set FIELD=VALUE, in order
+    bool verify = false;
+    bool store = false;
+    bool json = false;
+    bool csv = false;
+    int count = 0;         // monitor --count; 0 for no limit
+    std::optional<QString> trace; // "-" for stderr
+};
+
+struct Parsed_command_line {
+    enum class Outcome { Run, Help, Version, Error };
+    Outcome outcome = Outcome::Error;
+    Cli_request request;
+    QString error; // Error: what is wrong, in one line
+};
+
+// `arguments` without the program's name.
+Parsed_command_line parse_command_line(const QStringList &arguments);
+
+// Expands one -p value: a port as it stands, or the devices a pattern with
+// *, ? or [...] matches, sorted. Empty for a pattern that matches nothing.
+QStringList expand_port(const QString &port);
+
+QString help_text();

@@ -1,0 +1,122 @@
+#include "cli/settings_report.h"
+
+#include "settings/edit_mask.h"
+#include "settings/field_rules.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString label_of(const Field_desc &field)
+{
+    return field.label_text().trimmed();
+}
+
+QString padded(const QString &text, qsizetype width)
+{
+    return text + QString(std::max<qsizetype>(width - text.size(), 0) + 2, QLatin1Char(' '));
+}
+
+} // namespace
+
+QString version_shown(std::uint32_t version)
+{
+    return fit_to_mask(EditMask::parse(QStringLiteral("99.99;1;0")), QString::fromStdString(version_text(version)));
+}
+
+bool version_has_can(std::uint32_t version)
+{
+    return (version & 1u) != 0;
+}
+
+QString settings_text(const Settings_struct &record, std::optional<std::uint32_t> version)
+{
+    qsizetype label_width = 0;
+    qsizetype text_width = 0;
+    for (const Field_desc *field : fields_as_shown()) {
+        label_width = std::max(label_width, label_of(*field).size() + 2);
+        text_width = std::max(text_width, shown_text(*field, record).size());
+    }
+    QString out;
+    if (version) {
+        out += padded(QStringLiteral("Версия ПО"), label_width) + version_shown(*version) + QLatin1Char('\n');
+        if (*version != 0 && !version_has_can(*version))
+            out += QStringLiteral("Интерфей CAN2.0B не поддерживается\n");
+    }
+    QString group;
+    for (const Field_desc *field : fields_as_shown()) {
+        const QString this_group = QString::fromUtf8(field->group);
+        if (this_group != group) {
+            group = this_group;
+            out += QStringLiteral("[%1]\n").arg(group);
+        }
+        const QString label = (group.isEmpty() ? QString() : QStringLiteral("  ")) + label_of(*field);
+        out += padded(label, label_width) + padded(shown_text(*field, record), text_width)
+               + QLatin1StringView(field->name) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QJsonObject settings_values_json(const Settings_struct &record)
+{
+    QJsonObject values;
+    for (const Field_desc &field : field_table())
+        values.insert(QLatin1StringView(field.name), static_cast<qint64>(field.get(record)));
+    return values;
+}
+
+QJsonObject settings_shown_json(const Settings_struct &record)
+{
+    QJsonObject shown;
+    for (const Field_desc &field : field_table())
+        shown.insert(QLatin1StringView(field.name), shown_text(field, record));
+    return shown;
+}
+
+QList<const Field_desc *> differing_fields(const Settings_struct &a, const Settings_struct &b)
+{
+    QList<const Field_desc *> fields;
+    for (const Field_desc *field : fields_as_shown())
+        if (field->kind != Field_kind::Read_only && field->get(a) != field->get(b))
+            fields.append(field);
+    return fields;
+}
+
+QString differences_text(const QList<const Field_desc *> &fields, const Settings_struct &a,
+                         const Settings_struct &b)
+{
+    QString out;
+    for (const Field_desc *field : fields) {
+        QString left = shown_text(*field, a);
+        QString right = shown_text(*field, b);
+        if (left == right) {
+            left += QStringLiteral(" (%1)").arg(field->get(a));
+            right += QStringLiteral(" (%1)").arg(field->get(b));
+        }
+        if (left.isEmpty())
+            left = QStringLiteral("(%1)").arg(field->get(a));
+        if (right.isEmpty())
+            right = QStringLiteral("(%1)").arg(field->get(b));
+        out += QStringLiteral("%1\t«%2»\t%3\t%4\n")
+                   .arg(QLatin1StringView(field->name), label_of(*field), left, right);
+    }
+    return out;
+}
+
+QJsonArray differences_json(const QList<const Field_desc *> &fields, const Settings_struct &a,
+                            const Settings_struct &b)
+{
+    QJsonArray out;
+    for (const Field_desc *field : fields)
+        out.append(QJsonObject{
+            {QStringLiteral("field"), QLatin1StringView(field->name)},
+            {QStringLiteral("a"), static_cast<qint64>(field->get(a))},
+            {QStringLiteral("b"), static_cast<qint64>(field->get(b))},
+            {QStringLiteral("a_shown"), shown_text(*field, a)},
+            {QStringLiteral("b_shown"), shown_text(*field, b)},
+        });
+    return out;
+}

@@ -1,0 +1,147 @@
+#include "cli/typed_value.h"
+
+#include "settings/edit_mask.h"
+#include "settings/pattern_code.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+bool ascii_digits(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The typed number as the field would show it, or nothing when it does not
+// fit the mask.
+std::optional<QString> masked_text(const EditMask &mask, const QString &typed)
+{
+    // The mask's sections: runs of digit positions between its literals.
+    struct Section {
+        int width;
+        QChar literal_after; // null for the last one
+    };
+    QList<Section> sections;
+    int i = 0;
+    while (i < mask.length()) {
+        int width = 0;
+        while (i < mask.length() && mask.isDigitPosition(i)) {
+            ++width;
+            ++i;
+        }
+        const QChar literal = i < mask.length() ? mask.positions.at(i) : QChar();
+        sections.append({width, literal});
+        ++i;
+    }
+
+    QString shown;
+    qsizetype pos = 0;
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        const Section &section = sections.at(s);
+        qsizetype end = typed.size();
+        if (!section.literal_after.isNull()) {
+            const qsizetype at = typed.indexOf(section.literal_after, pos);
+            if (at >= 0)
+                end = at;
+        }
+        const QString digits = pos < end ? typed.mid(pos, end - pos) : QString();
+        if (digits.size() > section.width || !ascii_digits(digits))
+            return std::nullopt;
+        const QString blanks(section.width - digits.size(), mask.blank);
+        // The whole part stands at the right of its section, the rest at the left.
+        shown += s == 0 ? blanks + digits : digits + blanks;
+        if (!section.literal_after.isNull())
+            shown += section.literal_after;
+        pos = end < typed.size() ? end + 1 : typed.size();
+    }
+    if (pos < typed.size())
+        return std::nullopt; // more than the mask has sections for
+    return shown;
+}
+
+std::optional<std::uint32_t> list_value(const Field_desc &field, const QString &typed)
+{
+    const QStringList items = field.item_texts();
+    for (qsizetype k = 0; k < items.size(); ++k)
+        if (items.at(k).compare(typed, Qt::CaseInsensitive) == 0)
+            return static_cast<std::uint32_t>(k);
+    bool number = false;
+    const uint index = typed.toUInt(&number);
+    if (number && ascii_digits(typed) && index < static_cast<uint>(items.size()))
+        return index;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString field_title(const Field_desc &field)
+{
+    return QStringLiteral("%1 («%2»)").arg(QLatin1StringView(field.name), field.label_text().trimmed());
+}
+
+std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString &typed, QString &error)
+{
+    const QString text = typed.trimmed();
+    switch (field.kind) {
+    case Field_kind::Number: {
+        const EditMask mask = EditMask::parse(QString::fromLatin1(field.mask));
+        const std::optional<QString> shown = masked_text(mask, text);
+        std::optional<std::uint32_t> value;
+        if (shown)
+            value = read_field(*field.rule, shown->toStdString());
+        if (!value)
+            error = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(field.message), QString::fromUtf8(field.hint));
+        return value;
+    }
+    case Field_kind::Check:
+        if (text == QLatin1String("1") || text.compare(QStringLiteral("да"), Qt::CaseInsensitive) == 0)
+            return 1u;
+        if (text == QLatin1String("0") || text.compare(QStringLiteral("нет"), Qt::CaseInsensitive) == 0)
+            return 0u;
+        error = QStringLiteral("ожидается 1 или 0 (да или нет)");
+        return std::nullopt;
+    case Field_kind::List:
+        if (const std::optional<std::uint32_t> value = list_value(field, text))
+            return value;
+        error = QStringLiteral("нет такого пункта; пункты: %1 (или номер пункта от 0 до %2)")
+                    .arg(field.item_texts().join(QStringLiteral(", ")))
+                    .arg(field.items.size() - 1);
+        return std::nullopt;
+    case Field_kind::Pattern: {
+        bool hex = text.size() == 8;
+        for (const QChar c : text)
+            hex = hex && c.unicode() < 128 && QStringLiteral("0123456789abcdefABCDEF").contains(c);
+        if (hex)
+            return pattern_code_from_text(text.toUpper().toStdString());
+        error = QStringLiteral("ожидаются ровно восемь шестнадцатеричных цифр, например 7F7F7F7F");
+        return std::nullopt;
+    }
+    case Field_kind::Read_only:
+        error = QStringLiteral("поле только показывается, задать его нельзя");
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString apply_setting(Settings_struct &record, const QString &assignment)
+{
+    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return QStringLiteral("--set %1: ожидается ПОЛЕ=ЗНАЧЕНИЕ, например Number_board=017").arg(assignment);
+    const QString name = assignment.left(eq).trimmed();
+    const Field_desc *field = find_field(name);
+    if (!field) {
+        QStringList names;
+        for (const Field_desc &f : field_table())
+            names << QLatin1StringView(f.name);
+        return QStringLiteral("--set %1: нет поля «%2»; поля: %3").arg(assignment, name, names.join(QStringLiteral(", ")));
+    }
+    QString error;
+    const std::optional<std::uint32_t> value = typed_value(*field, assignment.mid(eq + 1), error);
+    if (!value)
+        return QStringLiteral("--set %1: %2: %3").arg(assignment, field_title(*field), error);
+    field->set(record, *value);
+    return {};
+}

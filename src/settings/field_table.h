@@ -1,0 +1,87 @@
+// The 26 fields of the settings record as the settings window presents
+// them: the window's label, its group, the kind of control, and how a stored
+// value is shown there and how a shown text is read back. No widgets: the
+// command line prints and reads the fields through this table, and the
+// window can take its texts from it.
+#pragma once
+
+#include "settings/field_rules.h"
+#include "settings/settings_record.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+enum class Field_kind {
+    Number,    // masked field with a rule and a message; read back by the window
+    Check,     // check box: ticked or not
+    List,      // drop-down list: the index of the selected item
+    Pattern,   // read-only field with eight hexadecimal digits, set by the pattern editor
+    Read_only, // masked field the window only shows (the measured frequency)
+};
+
+struct Field_desc {
+    const char *name;    // the record field, e.g. "Number_board"
+    const char *label;   // the window's label, exactly as shown (UTF-8)
+    const char *group;   // the caption of its group; "" for the strip above the groups
+    const char *control; // the window's control that shows it, e.g. "MaskEdit_Number_board"
+    Field_kind kind;
+    const char *mask = nullptr;        // Number, Read_only: the edit mask, e.g. "999;1;0"
+    const char *hint = nullptr;        // Number: the field's tooltip, e.g. "от 1 до 255"
+    const Field_rule *rule = nullptr;  // Number
+    const char *message = nullptr;     // Number: the window's message for an invalid value
+    std::span<const char *const> items{}; // List: the items in order
+    // The text the window gives the masked field before it fits it to the
+    // mask, e.g. "%3u" of the value; Number and Read_only.
+    std::string (*program_text)(std::uint32_t stored) = nullptr;
+    std::uint32_t (*get)(const Settings_struct &record) = nullptr;
+    void (*set)(Settings_struct &record, std::uint32_t value) = nullptr;
+
+    QString label_text() const { return QString::fromUtf8(label); }
+    QStringList item_texts() const;
+};
+
+// The fields in the order of the record (and of the parameter image).
+std::span<const Field_desc> field_table();
+
+// The fields in the order the window shows them: the module number above
+// the groups, then «Параметры индикатора», «Интерфейс RS-485», «Измерение
+// частоты» and «Интерфейс CAN2.0B», each row by row.
+std::span<const Field_desc *const> fields_as_shown();
+
+// The fields the window reads back into the record, in the order it reads
+// them (a failing field stops the reading; later ones are not looked at).
+std::span<const Field_desc *const> fields_as_read();
+
+// The field of that record name; case matters. Null when there is none.
+const Field_desc *find_field(QStringView name);
+
+// The text of the checked state of a check box as printed: "да" or "нет".
+QString check_text(bool ticked);
+
+// What the window shows for the record's value of the field: the masked
+// text fitted to the mask (so "128.0" shows as "12.0"), "да" or "нет" for a
+// check box, the item's text for a list (empty when the value lies beyond
+// the list: no item is selected), the pattern code in capitals.
+QString shown_text(const Field_desc &field, const Settings_struct &record);
+
+// What the window stores when it reads back a shown text: the rule's value
+// for a number (nothing when the window would refuse it), 0 or 1 for a
+// check box, the item's index for a list (255 for a text that is no item),
+// the code for a pattern. Read_only fields are not read back: nothing.
+std::optional<std::uint32_t> read_back(const Field_desc &field, const QString &shown);
+
+// Whether the window would show the record's value of the field exactly,
+// so that reading the window back gives the same value. The measured
+// frequency is never read back and always passes.
+bool shown_exactly(const Field_desc &field, const Settings_struct &record);
+
+// The first field, in the window's reading order, whose value the window
+// could not show exactly (and so would reject or change when it reads the
+// window back); null when every value would survive. The pattern codes
+// always survive.
+const Field_desc *first_field_not_shown_exactly(const Settings_struct &record);
