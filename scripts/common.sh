@@ -12,6 +12,8 @@ ZR57_PACKAGES=(
 # What the quality gates need on top: scripts/fuzz.sh and scripts/analyze.sh.
 ZR57_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ZR57_ANALYSIS_PACKAGES=(clang-tidy cppcheck)
+# scripts/manual_pictures.sh: the program on a virtual screen.
+ZR57_PICTURE_PACKAGES=(xvfb x11-utils openbox xdotool imagemagick)
 
 zr57_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
