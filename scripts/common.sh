@@ -12,9 +12,10 @@ ZR57_PACKAGES=(
 # What the quality gates need on top: scripts/fuzz.sh and scripts/analyze.sh.
 ZR57_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ZR57_ANALYSIS_PACKAGES=(clang-tidy cppcheck)
-# scripts/package.sh (building the Debian package: dpkg-shlibdeps) and
+# scripts/package.sh (building the Debian package: CPack finds the programs
+# with file and their libraries with dpkg-shlibdeps) and
 # scripts/check_package.sh (checking it).
-ZR57_PACKAGING_PACKAGES=(dpkg-dev)
+ZR57_PACKAGING_PACKAGES=(dpkg-dev file)
 ZR57_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream shared-mime-info)
 # scripts/manual_pictures.sh: the program on a virtual screen.
 ZR57_PICTURE_PACKAGES=(xvfb x11-utils openbox xdotool imagemagick)
