@@ -6,12 +6,19 @@ ZR57_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages the tool needs to build, run and test.
 ZR57_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-translations-l10n
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-translations-l10n
   fonts-liberation2 locales
 )
 # What the quality gates need on top: scripts/fuzz.sh and scripts/analyze.sh.
 ZR57_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ZR57_ANALYSIS_PACKAGES=(clang-tidy cppcheck)
+# scripts/package.sh (building the Debian package: CPack finds the programs
+# with file and their libraries with dpkg-shlibdeps) and
+# scripts/check_package.sh (checking it).
+ZR57_PACKAGING_PACKAGES=(dpkg-dev file)
+ZR57_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream shared-mime-info)
+# scripts/manual_pictures.sh: the program on a virtual screen.
+ZR57_PICTURE_PACKAGES=(xvfb x11-utils openbox xdotool imagemagick)
 
 zr57_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <zr57_version.h>
+
 using namespace ux40;
 
 class TestUx40SimOptions : public QObject {
@@ -53,6 +55,13 @@ private slots:
         const ParsedOptions p = parse({"--log", "-h"});
         QVERIFY(p.options && p.options->help);
         QVERIFY(help_text().find("--hang-up") != std::string_view::npos);
+    }
+
+    void version()
+    {
+        const ParsedOptions p = parse({"--version"});
+        QVERIFY(p.options && p.options->version && !p.options->help);
+        QCOMPARE(std::string(version_text()), std::string("ux40-sim " ZR57_VERSION "\n"));
     }
 
     void mistakes_data()

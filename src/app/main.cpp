@@ -1,5 +1,8 @@
 // Start-up: the main window first, then the pattern editor (hidden), then the
-// event loop until the main window is closed. The exit code is always 0.
+// event loop until the main window is closed; a settings file named on the
+// command line is opened once the window is up. The exit code is 0, but 2 for
+// a command line the program does not understand and 1 without a display.
+#include "app/command_line.h"
 #include "ui/main/Zr57.h"
 #include "ui/main/app_setup.h"
 #include "ui/pattern/led_setup_for_zr57.h"
@@ -26,10 +29,43 @@ bool display_missing()
 #endif
 }
 
+QStringList arguments_before_qt(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+void print(const QString &text, std::FILE *stream)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+// --help and --version answer at once; anything else waits for Qt.
+bool answered_before_qt(const Command_line &line)
+{
+    switch (line.action) {
+    case Command_line::Action::Help:
+        print(help_text(), stdout);
+        return true;
+    case Command_line::Action::Version:
+        print(version_text(), stdout);
+        return true;
+    case Command_line::Action::Run:
+    case Command_line::Action::Error:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (answered_before_qt(parse_command_line(arguments_before_qt(argc, argv))))
+        return 0;
     if (display_missing()) {
         std::fprintf(stderr, "zr57: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                              "start it on a desktop or under xvfb-run.\n");
@@ -37,6 +73,12 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // Qt's own options are gone from the arguments now.
+    const Command_line line = parse_command_line(QCoreApplication::arguments().mid(1));
+    if (line.action == Command_line::Action::Error) {
+        print(QStringLiteral("zr57: %1 (zr57 --help lists the options)\n").arg(line.error), stderr);
+        return 2;
+    }
     try {
         set_up_application(app);
 
@@ -50,6 +92,8 @@ int main(int argc, char *argv[])
         QuitOnClose quit_on_close;
         Main.installEventFilter(&quit_on_close);
         Main.show();
+        if (!line.file.isEmpty())
+            open_file_at_start(Main, line.file);
         QApplication::exec();
     } catch (const std::exception &e) {
         show_error_box(QString::fromLocal8Bit(e.what()));

@@ -8,6 +8,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <zr57_version.h>
+
 #include <cstdio>
 
 int main(int argc, char *argv[])

@@ -33,6 +33,10 @@ int main(int argc, char **argv)
         std::fwrite(help_text().data(), 1, help_text().size(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fwrite(version_text().data(), 1, version_text().size(), stdout);
+        return 0;
+    }
 
     Image nonvolatile = factory_image();
     if (!options.nvram.empty()) {

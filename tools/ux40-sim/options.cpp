@@ -1,5 +1,7 @@
 #include "ux40-sim/options.h"
 
+#include <zr57_version.h>
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -51,7 +53,13 @@ separately for their own faults; --no-answer, --split and --stray count
 every request.
 
   -h, --help            show this text
+  --version             show the version
 )";
+}
+
+std::string_view version_text()
+{
+    return "ux40-sim " ZR57_VERSION "\n";
 }
 
 namespace {
@@ -114,6 +122,7 @@ const std::map<std::string_view, OptionRule> &rules()
     static const std::map<std::string_view, OptionRule> table{
         {"--help", flag(&Options::help)},
         {"-h", flag(&Options::help)},
+        {"--version", flag(&Options::version)},
         {"--log", flag(&Options::log)},
         {"--dump-on-exit", flag(&Options::dump_on_exit)},
         {"--nvram",

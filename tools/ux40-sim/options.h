@@ -23,6 +23,7 @@ struct Options {
     bool log = false;
     bool dump_on_exit = false;
     bool help = false;
+    bool version = false;
 
     // The version word that the module reports.
     std::uint16_t version_word() const
@@ -39,7 +40,8 @@ struct ParsedOptions {
 // Reads the arguments that follow the program name.
 ParsedOptions parse_options(std::span<const std::string_view> args);
 
-// The text of --help.
+// The texts of --help and --version.
 std::string_view help_text();
+std::string_view version_text();
 
 } // namespace ux40

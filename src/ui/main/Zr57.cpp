@@ -1,5 +1,7 @@
 #include "ui/main/Zr57.h"
 
+#include "ui/help/about_box.h"
+#include "ui/help/help_window.h"
 #include "ui/main/machine_port.h"
 #include "ui/main/pictures.h"
 #include "ui/platform/combo_box.h"
@@ -499,6 +501,8 @@ void TMain::buildMenu()
     bind_menu_item(Main_menu_discon, this, [this] { Main_menu_disconClick(); });
     for (int n = 1; n <= 4; ++n)
         bind_menu_item(comItem(n), this, [this, n] { Menu_sel_COMClick(n); });
+    bind_menu_item(N15, this, [this] { show_manual(this); });
+    bind_menu_item(N16, this, [this] { show_about(this); });
 
     auto bind_button = [this](QPushButton *button, void (TMain::*handler)()) {
         connect(button, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));

@@ -195,6 +195,7 @@ public:
 
     // Menu handlers
     void N2Click();
+    void open_file(const QString &name); // "Открыть" once the name is chosen
     void N3Click();
     void N4Click();
     void N6Click();

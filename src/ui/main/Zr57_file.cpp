@@ -6,13 +6,18 @@
 #include "ui/platform/file_dialog.h"
 #include "ui/platform/message_box.h"
 
-// Opening replaces the whole record and window without a question; on any
-// failure both stay as they are.
 void TMain::N2Click()
 {
     const QString name = run_file_dialog(*OpenDialog1());
     if (name.isEmpty())
         return;
+    open_file(name);
+}
+
+// Opening replaces the whole record and window without a question; on any
+// failure both stay as they are.
+void TMain::open_file(const QString &name)
+{
     switch (read_settings_file(name, Settings)) {
     case Open_result::Loaded:
         Data_out_form();

@@ -1,11 +1,16 @@
 #include "ui/main/app_setup.h"
 
+#include "ui/main/Zr57.h"
 #include "ui/main/pictures.h"
+#include "ui/platform/message_box.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+
+#include <zr57_version.h>
 
 void set_up_application(QApplication &app)
 {
@@ -15,4 +20,11 @@ void set_up_application(QApplication &app)
     if (qt->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt);
     QApplication::setWindowIcon(application_icon());
+    QApplication::setApplicationVersion(QStringLiteral(ZR57_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZR57_DESKTOP_ID));
+}
+
+void open_file_at_start(TMain &main, const QString &name)
+{
+    QTimer::singleShot(0, &main, guarded([&main, name] { main.open_file(name); }));
 }

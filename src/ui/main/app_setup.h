@@ -1,8 +1,16 @@
 // The application as the program sets it up before it makes its windows: the
 // Fusion style, the Russian locale and Qt's Russian translations (its own
-// dialogs and buttons included), the icon.
+// dialogs and buttons included), the icon, the version and the desktop entry
+// the windows belong to.
 #pragma once
 
 class QApplication;
+class QString;
+class TMain;
 
 void set_up_application(QApplication &app);
+
+// Opens the settings file `name` as «Файл → Открыть» does, as soon as the
+// event loop runs: the window is on screen first, and a message about a
+// damaged or unreadable file appears over it.
+void open_file_at_start(TMain &main, const QString &name);

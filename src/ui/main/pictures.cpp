@@ -81,6 +81,20 @@ void draw_lamp_lit(QPainter &p, const QSize &size)
     draw_lamp(p, size, QColor(190, 255, 150), QColor(40, 160, 20));
 }
 
+void draw_application_icon(QPainter &p, const QSize &size)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size.width() / 64.0, size.height() / 64.0);
+    p.setPen(QPen(QColor(20, 60, 170), 5));
+    p.setBrush(QColor(15, 20, 30));
+    p.drawRoundedRect(QRectF(4, 12, 56, 40), 6, 6);
+    const QColor on(120, 230, 40), off(40, 50, 45);
+    draw_digit(p, QRectF(13, 19, 16, 26), 0b1101101, on, off); // 5
+    draw_digit(p, QRectF(35, 19, 16, 26), 0b0000111, on, off); // 7
+    p.restore();
+}
+
 QIcon application_icon()
 {
     QIcon icon;
@@ -88,15 +102,7 @@ QIcon application_icon()
         QPixmap pm(side, side);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = side / 64.0;
-        p.scale(s, s);
-        p.setPen(QPen(QColor(20, 60, 170), 5));
-        p.setBrush(QColor(15, 20, 30));
-        p.drawRoundedRect(QRectF(4, 12, 56, 40), 6, 6);
-        const QColor on(120, 230, 40), off(40, 50, 45);
-        draw_digit(p, QRectF(13, 19, 16, 26), 0b1101101, on, off); // 5
-        draw_digit(p, QRectF(35, 19, 16, 26), 0b0000111, on, off); // 7
+        draw_application_icon(p, QSize(side, side));
         p.end();
         icon.addPixmap(pm);
     }

@@ -1,0 +1,14 @@
+// «О программе...»: the name, version and purpose of the tool, the Qt it
+// runs on and its licence, in a window that leaves the main window usable.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The box's text (rich text) and the licence it names, in full.
+QString about_text();
+QString licence_text();
+
+// Ctrl+F1: brings up the owner's «О программе» box, making it the first time.
+void show_about(QWidget *owner);

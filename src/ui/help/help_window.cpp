@@ -1,0 +1,139 @@
+#include "ui/help/help_window.h"
+
+#include "ui/help/manual_location.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *tool_button(const QString &text, QStyle::StandardPixmap icon, const QKeySequence &key,
+                         const QString &tip, QWidget *window)
+{
+    auto *b = new QToolButton;
+    b->setText(text);
+    b->setIcon(window->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setShortcut(key);
+    b->setToolTip(QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+    b->setAutoRaise(true);
+    return b;
+}
+
+QString not_found_page()
+{
+    QString places;
+    for (const QString &file : manual_candidates())
+        places += QStringLiteral("<li><code>%1</code></li>").arg(file.toHtmlEscaped());
+    return QStringLiteral("<h2>Инструкция не найдена</h2>"
+                          "<p>Инструкция по работе устанавливается вместе с программой. "
+                          "Программа искала её здесь:</p><ul>%1</ul>"
+                          "<p>Установите программу заново из её пакета "
+                          "(<code>sudo apt install ./zr57_*.deb</code>) или откройте файл "
+                          "<code>docs/manual/index.html</code> из исходных текстов программы.</p>")
+        .arg(places);
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Инструкция по работе"));
+
+    browser_ = new QTextBrowser;
+    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setOpenExternalLinks(true); // web addresses go to the desktop's browser
+
+    back_ = tool_button(QStringLiteral("Назад"), QStyle::SP_ArrowBack, QKeySequence::Back,
+                        QStringLiteral("Предыдущая страница"), this);
+    forward_ = tool_button(QStringLiteral("Вперёд"), QStyle::SP_ArrowForward, QKeySequence::Forward,
+                           QStringLiteral("Следующая страница"), this);
+    home_ = tool_button(QStringLiteral("Содержание"), QStyle::SP_DirHomeIcon, QKeySequence(Qt::ALT | Qt::Key_Home),
+                        QStringLiteral("В начало инструкции"), this);
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+    connect(home_, &QToolButton::clicked, browser_, &QTextBrowser::home);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
+
+    find_ = new QLineEdit;
+    find_->setObjectName(QStringLiteral("HelpFind"));
+    find_->setPlaceholderText(QStringLiteral("Найти в инструкции"));
+    find_->setClearButtonEnabled(true);
+    find_->setMaximumWidth(260);
+    connect(find_, &QLineEdit::returnPressed, this, &HelpWindow::find_next);
+    auto *find_key = new QShortcut(QKeySequence::Find, this);
+    connect(find_key, &QShortcut::activated, find_, [this] {
+        find_->setFocus();
+        find_->selectAll();
+    });
+    auto *close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close_key, &QShortcut::activated, this, &QWidget::close);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 0);
+    bar->addWidget(back_);
+    bar->addWidget(forward_);
+    bar->addWidget(home_);
+    bar->addStretch(1);
+    bar->addWidget(find_);
+    auto *all = new QVBoxLayout(this);
+    all->setContentsMargins(0, 0, 0, 0);
+    all->setSpacing(4);
+    all->addLayout(bar);
+    all->addWidget(browser_, 1);
+
+    // Wide enough for the pictures of the main window, but never larger
+    // than the screen.
+    QSize size(900, 740);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
+}
+
+void HelpWindow::show_page(const QString &file)
+{
+    if (file.isEmpty()) {
+        browser_->setHtml(not_found_page());
+        return;
+    }
+    browser_->setSource(QUrl::fromLocalFile(file));
+}
+
+// From the cursor on, and once more from the top when the rest of the page
+// holds no match.
+void HelpWindow::find_next()
+{
+    const QString text = find_->text();
+    if (text.isEmpty())
+        return;
+    if (browser_->find(text))
+        return;
+    browser_->moveCursor(QTextCursor::Start);
+    browser_->find(text);
+}
+
+void show_manual(QWidget *owner)
+{
+    auto *window = owner->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = new HelpWindow(owner);
+        window->show_page(manual_file());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
