@@ -49,9 +49,12 @@ public:
     std::int32_t connect_flag = 0;      // the module has been found; the poll runs
     std::int32_t discon_request = 0;    // the next mode reply ends the connection
 
-    // Transfer state.
-    std::array<std::uint8_t, Settings_buf_size> param_buf{}; // image from or to the module
-    std::uint8_t param_index = 0;       // next position in param_buf
+    // Transfer state. The image on its way from the module and the one on
+    // its way to it never share a byte: a read fills param_buf alone, and a
+    // write sends write_buf, taken when the user confirmed it.
+    std::array<std::uint8_t, Settings_buf_size> param_buf{}; // image read from the module
+    std::uint8_t param_index = 0;       // next position in param_buf during a chunked read
+    std::array<std::uint8_t, Settings_buf_size> write_buf{}; // image confirmed for writing
     std::uint32_t Version = 0;          // firmware version in hundredths; bit 0: CAN2.0B
 
     // Exchange engine.
