@@ -26,6 +26,12 @@ void ModuleLink::MainMenu_connectClick()
     }
     port_open_ = true;
     trace(TraceKind::PortOpened, {}, device);
+    // A clean exchange: a request still awaited on the closed port (a code
+    // that was pending when the last connection ended) is forgotten, so that
+    // its time-out cannot end this connection.
+    answer_wait = 0;
+    rx_enable = 0;
+    rx_count = 0;
     command = code::mode;
     discon_request = 0;
     Window.Timer_TimeOut_enabled(false);
