@@ -93,7 +93,7 @@ void ModuleLink::Timer1Timer()
         command = code::none;
     }
 
-    // 3. Reply time-out, until the first byte of the reply.
+    // 3. Time-outs. The reply's runs until the first byte of the reply.
     if (answer_wait) {
         if (answer_timeout != 0) {
             --answer_timeout;
@@ -102,6 +102,19 @@ void ModuleLink::Timer1Timer()
             Status_no_connect();
             report(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи"));
         }
+    }
+    //    The handshake's: a reply it cannot go on from (a stray byte, a
+    //    split reply, an error or a mode it does not know) leaves it with no
+    //    request outstanding and nothing more to come. Once the engine has
+    //    been idle for as long as a request may go unanswered, the attempt
+    //    ends as an unanswered request would.
+    if (handshake_wait) {
+        if (rx_enable)
+            handshake_timeout = answer_timeout_ticks;
+        else if (handshake_timeout != 0)
+            --handshake_timeout;
+        else
+            handshake_stalled();
     }
 
     // 4. End of reply: three silent ticks after the last byte.

@@ -22,7 +22,9 @@ enum class TraceKind {
     PortClosed,   // the link closed its open port
     Connected,    // the module was found; the poll runs from now on
     Disconnected, // the connection to the module has ended
-    TimeOut,      // no reply to the request outstanding
+    TimeOut,      // no reply to the request outstanding; with text, what
+                  // else did not come in time ("подключение не завершено":
+                  // the handshake stopped short of finding the module)
     Message,      // text and caption: what the link reported to the user
 };
 

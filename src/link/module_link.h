@@ -48,6 +48,8 @@ public:
     std::int32_t poll_divider = poll_ticks; // countdown to the next frequency poll
     std::int32_t connect_flag = 0;      // the module has been found; the poll runs
     std::int32_t discon_request = 0;    // the next mode reply ends the connection
+    std::int32_t handshake_wait = 0;    // the port is open and the module not found yet
+    std::int32_t handshake_timeout = 0; // idle ticks left before the handshake counts as stalled
 
     // Transfer state. The image on its way from the module and the one on
     // its way to it never share a byte: a read fills param_buf alone, and a
@@ -94,6 +96,7 @@ private:
     void handle_error_reply();
     void handle_mode_reply();
     void handle_read_reply();
+    void handshake_stalled();
 
     // Tells the listeners, if any.
     void trace(TraceKind kind, std::span<const std::uint8_t> bytes = {}, const QString &text = {},
