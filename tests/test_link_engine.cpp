@@ -208,6 +208,24 @@ private slots:
         QCOMPARE(rig.link.rx_pause, 3);
     }
 
+    // A receive event that brings no byte neither stops the time-out nor
+    // keeps a reply open: the unanswered read still times out.
+    void event_without_a_byte_changes_nothing()
+    {
+        LinkRig rig;
+        rig.connect();
+        rig.link.N6Click();
+        rig.tick(3);
+        rig.port.announce(3);
+        QCOMPARE(rig.link.answer_wait, 1);
+        QCOMPARE(rig.link.answer_timeout, 97);
+        rig.tick_to(117);
+        QVERIFY(rig.view.messages().isEmpty());
+        rig.tick();
+        QCOMPARE(rig.view.messages(), QStringList{no_answer});
+        QCOMPARE(rig.port.sent(), QStringList{sent_at(18, "44 80 00 10 00")});
+    }
+
     void send_messages_writes_in_order_and_awaits_the_reply()
     {
         LinkRig rig;

@@ -23,16 +23,17 @@ void ModuleLink::Send_messages(const std::uint8_t *frame, std::int32_t length)
 // Takes the announced bytes. They are kept only while a request is
 // outstanding; a reply longer than the buffer keeps overwriting its last
 // cell. Should the port have fewer bytes than announced, the event ends with
-// what it had.
+// what it had; an event that brings no byte at all changes nothing, so that
+// it can neither stop the time-out nor keep a reply open.
 void ModuleLink::VaComm1OnRxChar(std::int32_t count)
 {
-    rx_pause = rx_pause_ticks;
-    answer_wait = 0;
     std::vector<std::uint8_t> dropped; // only for the trace
     for (std::int32_t i = 0; i < count; ++i) {
         std::uint8_t byte = 0;
         if (!VaComm1.ReadChar(byte))
             break;
+        rx_pause = rx_pause_ticks;
+        answer_wait = 0;
         if (rx_enable) {
             rx_buf[static_cast<std::size_t>(rx_count)] = byte;
             ++rx_count;
