@@ -6,7 +6,10 @@
 // every 10 ms, Timer_TimeOutTimer when its guard timer fires, and the menu
 // handlers; the port delivers its receive events to VaComm1OnRxChar. One
 // request is outstanding at a time; a reply is complete after three silent
-// ticks, and a request without reply for 100 ticks ends the connection.
+// ticks, and a request without reply for 100 ticks ends the connection. So
+// does a handshake left for as long with no request outstanding: a reply it
+// could not go on from has stopped it short. Opening the port starts a clean
+// exchange.
 //
 // A handler that opens a message box has made all of its state changes
 // before; ticks and receive events that run while the box is open work on
