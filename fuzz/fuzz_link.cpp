@@ -5,14 +5,34 @@
 // receive events of any size, pending request codes, the menu commands the
 // window has enabled, the guard timer, and questions answered either way.
 // A box can run a nested program while it is open, as the real window keeps
-// ticking behind its boxes. After every step the link's state must lie in its
-// bounds; reads and writes outside rx_buf and param_buf abort in the fuzz
-// build, which checks std::array indexing (_GLIBCXX_ASSERTIONS).
+// ticking behind its boxes. Reads and writes outside rx_buf and param_buf
+// abort in the fuzz build, which checks std::array indexing
+// (_GLIBCXX_ASSERTIONS). Checked all along:
+// - the link's state lies in its bounds after every step;
+// - every frame written, to an open port or a closed one, is one of the
+//   protocol's frames, spelt out here and not taken from the link's tables;
+// - a frame goes out only when no request is outstanding: the last one has
+//   had its reply ended by three silent ticks, or the link has been ended,
+//   or "Подключить" has started afresh;
+// - a write carries exactly the image of the record when the user last
+//   confirmed a write;
+// - a read that shows the record shows the bytes of its three chunks, each
+//   the reply to the request for the one before, and nothing else;
+// - "Подключить" starts a clean exchange: the mode request goes out on the
+//   port just opened, in the next tick;
+// - an attempt to connect never goes two seconds without a frame or a byte.
+// After the program, the adapter answers the polls only for a while: the
+// link must then be connected and polling, or fully disconnected with
+// "Подключить" available; after as long again with no answer at all, fully
+// disconnected.
 #include "fuzz_input.h"
 
 #include "support/link_rig.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -39,19 +59,244 @@ constexpr std::array<Reply_shape, 13> reply_shapes{{
     {"c0", 0},           // module not found
 }};
 
+// The protocol's request frames, spelt out on their own.
+constexpr const char *mode_request = "10 28 30";
+constexpr const char *poll_frame = "44 80 1d 02 00";
+constexpr std::array<const char *, 10> protocol_frames{
+    mode_request,        // mode 28
+    "10 20 30",          // mode 20
+    "40 80 00",          // look for the module
+    "44 80 28 02 00",    // read the version
+    poll_frame,          // read the frequency
+    "44 80 00 10 00",    // read image bytes 0..15
+    "44 80 10 10 00",    // read image bytes 16..31
+    "44 80 20 08 00",    // read image bytes 32..39
+    "42 80 e2 01 f2 00", // reset
+    "42 80 e2 01 40 00", // store in non-volatile memory
+};
+// A write: this head, the 40 bytes of the image, 00.
+constexpr const char *write_head = "42 80 00 28";
+constexpr const char *poll_reply = "44 80 1d 02 e8 03";
+
 // Ticks one input may run at most, so that every input ends quickly.
 constexpr int tick_budget = 20000;
 // How deep boxes may run programs inside boxes.
 constexpr int box_depth_limit = 3;
+// The window's guard timer fires after 2000 ms.
+constexpr int guard_ticks = 200;
+// Ticks an attempt to connect may go without a frame or a byte.
+constexpr int handshake_limit = 200;
+// Each of the two phases after the program.
+constexpr int settle_ticks = 1000;
+// A poll goes out on every 51st tick.
+constexpr int poll_period = 51;
 
 bool is_flag(std::int32_t v)
 {
     return v == 0 || v == 1;
 }
 
+QByteArray image_of(Settings_struct record)
+{
+    QByteArray image(Settings_buf_size, '\0');
+    Data_in_buf(record, reinterpret_cast<std::uint8_t *>(image.data()));
+    return image;
+}
+
+// The exchange as seen from outside the link: the bytes it writes, the bytes
+// it reads, the ticks and what the window shows. It knows the protocol and
+// the timing of replies on its own and checks the link against them.
+class Exchange_oracle {
+public:
+    explicit Exchange_oracle(const LinkRig &rig) : rig_(rig)
+    {
+        std::transform(protocol_frames.begin(), protocol_frames.end(), std::back_inserter(known_), hex);
+        write_confirmed(QByteArray(Settings_buf_size, '\0'));
+    }
+
+    int last_activity_tick = 0; // port opened, frame written or byte read
+    int last_poll_tick = 0;
+    bool poll_written = false;  // a poll has gone out to the open port; cleared by the caller
+
+    // A byte the link writes.
+    void written(std::uint8_t byte)
+    {
+        if (frame_.isEmpty())
+            frame_begins();
+        frame_.append(static_cast<char>(byte));
+        const auto begins = [this](const QByteArray &known) { return known.startsWith(frame_); };
+        if (begins(write_frame_)) {
+            if (frame_.size() == write_frame_.size())
+                frame_ends();
+            return;
+        }
+        fuzz_check(!frame_.startsWith(write_start_), "a write carries the image confirmed last");
+        const auto known = std::find_if(known_.begin(), known_.end(), begins);
+        fuzz_check(known != known_.end(), "every frame written is one of the protocol's");
+        if (known->size() == frame_.size())
+            frame_ends();
+    }
+
+    // Bytes the link has taken from the port.
+    void read(const QByteArray &bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        end_of_reply();
+        look_at_log();
+        last_activity_tick = rig_.ticks;
+        if (!outstanding_)
+            return;
+        answered_ = true;
+        last_byte_tick_ = rig_.ticks;
+        for (const char byte : bytes) {
+            rx_[rx_at_] = static_cast<std::uint8_t>(byte);
+            rx_at_ = std::min<std::size_t>(rx_at_ + 1, rx_.size() - 1);
+        }
+    }
+
+    // After each tick.
+    void tick_ended()
+    {
+        fuzz_check(!mode_request_due_, "\"Подключить\" starts a clean exchange: the mode request goes out at once");
+        end_of_reply();
+        look_at_log();
+        fuzz_check(frame_.isEmpty(), "every frame written whole");
+    }
+
+    // "Подключить" has opened the port.
+    void opened()
+    {
+        look_at_log();
+        outstanding_ = false;
+        chain_ = 0;
+        last_activity_tick = rig_.ticks;
+        mode_request_due_ = true;
+    }
+    // The program has put another code in the place of "Подключить"'s.
+    void code_replaced() { mode_request_due_ = false; }
+    void write_confirmed(const QByteArray &image) { write_frame_ = write_start_ + image + hex("00"); }
+
+private:
+    // Whatever shows the disconnected state ends the request outstanding
+    // and the read under way: the time-out, an error reply, the end of a
+    // disconnection.
+    void look_at_log()
+    {
+        for (; log_seen_ < rig_.view.log.size(); ++log_seen_)
+            if (rig_.view.log[log_seen_] == QLatin1String("MainMenu_connect 1")) {
+                outstanding_ = false;
+                chain_ = 0;
+            }
+    }
+
+    // A reply ends in the fourth tick after its last byte.
+    void end_of_reply()
+    {
+        if (!outstanding_ || !answered_ || rig_.ticks < last_byte_tick_ + 1 + ModuleLink::rx_pause_ticks)
+            return;
+        outstanding_ = false;
+        follow_read();
+    }
+
+    void frame_begins()
+    {
+        end_of_reply();
+        look_at_log();
+        fuzz_check(!outstanding_, "a new frame goes out only when no request is outstanding");
+    }
+
+    void frame_ends()
+    {
+        if (mode_request_due_) {
+            fuzz_check(frame_ == mode_ && rig_.port.is_open,
+                       "a connection begins with the mode request on the port just opened");
+            mode_request_due_ = false;
+        }
+        outstanding_ = true;
+        answered_ = false;
+        rx_at_ = 0;
+        last_activity_tick = rig_.ticks;
+        if (frame_ == poll_) {
+            last_poll_tick = rig_.ticks;
+            poll_written = rig_.port.is_open;
+        }
+        frame_.clear();
+    }
+
+    // The three chunks of a read, each the reply to the request for the one
+    // before: if the read shows the record, it shows those 40 bytes. A reply
+    // shorter than its chunk leaves bytes of earlier replies in place, as
+    // the link's receive buffer does.
+    void follow_read()
+    {
+        const auto data = [this](int count) {
+            return QByteArray(reinterpret_cast<const char *>(rx_.data()) + 4, count);
+        };
+        const std::uint8_t address = rx_[0] == 0x44 ? rx_[2] : 0xff;
+        if (address == 0x00) {
+            read_image_ = data(16);
+            chain_ = 1;
+        } else if (address == 0x10 && chain_ == 1) {
+            read_image_ += data(16);
+            chain_ = 2;
+        } else if (address == 0x20 && chain_ == 2) {
+            read_image_ += data(8);
+            chain_ = 0;
+            const qsizetype shown = rig_.view.log.lastIndexOf(QStringLiteral("Data_out_form"));
+            if (shown >= log_seen_) {
+                Settings_struct expected;
+                Data_in_struct(expected, reinterpret_cast<const std::uint8_t *>(read_image_.constData()));
+                fuzz_check(rig_.view.shown == expected, "a read shows the record of the bytes it read, and only those");
+            }
+        } else {
+            chain_ = 0;
+        }
+    }
+
+    const LinkRig &rig_;
+    std::vector<QByteArray> known_;
+    const QByteArray mode_ = hex(mode_request);
+    const QByteArray write_start_ = hex(write_head);
+    const QByteArray poll_ = hex(poll_frame);
+    QByteArray write_frame_;        // the write of the image confirmed last
+    QByteArray frame_;              // bytes of the frame being written
+    bool outstanding_ = false;      // a request has been written and its reply not ended
+    bool answered_ = false;         // bytes of its reply have been read
+    int last_byte_tick_ = 0;
+    std::array<std::uint8_t, 100> rx_{}; // the replies read, each from the start
+    std::size_t rx_at_ = 0;
+    int chain_ = 0;                 // chunks of a read so far
+    QByteArray read_image_;
+    qsizetype log_seen_ = 0;        // entries of the window's log looked at
+    bool mode_request_due_ = false;
+};
+
 struct Session {
     LinkRig rig;
+    Exchange_oracle oracle{rig};
     int ticks_left = tick_budget;
+    int guard_running = 0;     // ticks since the window's guard timer started
+    bool answer_polls = false; // after the program
+
+    Session() { rig.port.on_write = [this](std::uint8_t byte) { oracle.written(byte); }; }
+    ~Session() { rig.port.on_write = nullptr; }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Bytes arrive at the port, or a receive event announces `count`.
+    void arrive(const QByteArray &bytes)
+    {
+        const QByteArray before = rig.port.waiting + (rig.port.is_open ? bytes : QByteArray());
+        rig.port.arrive(bytes);
+        oracle.read(before.left(before.size() - rig.port.waiting.size()));
+    }
+    void announce(std::int32_t count)
+    {
+        const QByteArray before = rig.port.waiting;
+        rig.port.announce(count);
+        oracle.read(before.left(before.size() - rig.port.waiting.size()));
+    }
 
     void check_state() const
     {
@@ -62,23 +307,95 @@ struct Session {
         fuzz_check(is_flag(link.answer_wait), "answer_wait is 0 or 1");
         fuzz_check(is_flag(link.connect_flag), "connect_flag is 0 or 1");
         fuzz_check(is_flag(link.discon_request), "discon_request is 0 or 1");
+        fuzz_check(is_flag(link.handshake_wait), "handshake_wait is 0 or 1");
         fuzz_check(link.command >= 0 && link.command <= 7, "command in 0..7");
         fuzz_check(link.rx_pause >= 0 && link.rx_pause <= ModuleLink::rx_pause_ticks, "rx_pause in 0..3");
         fuzz_check(link.answer_timeout >= 0 && link.answer_timeout <= ModuleLink::answer_timeout_ticks,
                    "answer_timeout in 0..100");
+        fuzz_check(link.handshake_timeout >= 0 && link.handshake_timeout <= ModuleLink::answer_timeout_ticks,
+                   "handshake_timeout in 0..100");
         fuzz_check(link.poll_divider >= 0 && link.poll_divider <= ModuleLink::poll_ticks, "poll_divider in 0..50");
         fuzz_check(!link.connect_flag || rig.port.is_open, "connected only on an open port");
+        fuzz_check(!link.handshake_wait || (rig.port.is_open && !link.connect_flag), "a handshake only on an open port");
+    }
+
+    // One tick of the window's timer, with its guard timer and, after the
+    // program, the adapter's answer to a poll.
+    void step()
+    {
+        rig.tick();
+        oracle.tick_ended();
+        guard_running = rig.view.guard ? guard_running + 1 : 0;
+        if (guard_running >= guard_ticks)
+            rig.link.Timer_TimeOutTimer();
+        if (oracle.poll_written) {
+            oracle.poll_written = false;
+            if (answer_polls)
+                arrive(hex(poll_reply));
+        }
+        if (rig.port.is_open && !rig.link.connect_flag)
+            fuzz_check(rig.ticks - oracle.last_activity_tick <= handshake_limit,
+                       "an attempt to connect ends within two seconds of the last frame or byte");
+        check_state();
     }
 
     void tick(int n)
     {
-        for (; n > 0 && ticks_left > 0; --n, --ticks_left) {
-            rig.tick();
-            check_state();
-        }
+        for (; n > 0 && ticks_left > 0; --n, --ticks_left)
+            step();
+    }
+
+    void check_disconnected() const
+    {
+        const ModuleLink &link = rig.link;
+        fuzz_check(!rig.port.is_open, "disconnected: port closed");
+        fuzz_check(!link.connect_flag && !link.rx_enable && !link.answer_wait && link.command == 0,
+                   "disconnected: nothing outstanding or pending");
+        fuzz_check(menu(LinkMenu::MainMenu_connect) && menu(LinkMenu::MainMenu_COM1_sel),
+                   "disconnected: \"Подключить\" and \"Выбор COM порта\" available");
+        fuzz_check(!menu(LinkMenu::Main_menu_discon) && !menu(LinkMenu::Main_menu_control),
+                   "disconnected: \"Отключить\" and \"Действие\" unavailable");
+        fuzz_check(!rig.view.flash && !rig.view.guard, "disconnected: lamp out, guard off");
+    }
+
+    void check_polling() const
+    {
+        const ModuleLink &link = rig.link;
+        fuzz_check(rig.port.is_open && link.command == 0, "connected: port open, nothing pending");
+        fuzz_check(!menu(LinkMenu::MainMenu_connect) && !menu(LinkMenu::MainMenu_COM1_sel),
+                   "connected: \"Подключить\" and \"Выбор COM порта\" unavailable");
+        fuzz_check(menu(LinkMenu::Main_menu_discon) && menu(LinkMenu::Main_menu_control),
+                   "connected: \"Отключить\" and \"Действие\" available");
+        fuzz_check(rig.ticks - oracle.last_poll_tick <= poll_period, "connected: polling");
+    }
+
+    // After the program: the adapter answers the polls only, then nothing.
+    void settle()
+    {
+        answer_polls = true;
+        for (int i = 0; i < settle_ticks; ++i)
+            step();
+        if (rig.link.connect_flag)
+            check_polling();
+        else
+            check_disconnected();
+        answer_polls = false;
+        for (int i = 0; i < settle_ticks; ++i)
+            step();
+        check_disconnected();
     }
 
     bool menu(LinkMenu item) const { return rig.view.menu.at(item); }
+
+    // "Загрузить настройки в модуль": confirmed when the window is valid and
+    // the question answered Yes, with the record as it then stands.
+    void confirm_write()
+    {
+        const bool confirmed = rig.view.form_valid != 0 && rig.view.answer_yes;
+        rig.link.N7Click();
+        if (confirmed)
+            oracle.write_confirmed(image_of(rig.settings));
+    }
 
     // Runs the program in `in`. Inside a box the menus cannot be reached.
     void run(FuzzInput &in, int depth)
@@ -92,7 +409,7 @@ struct Session {
                 break;
             case 1: {
                 const std::string_view bytes = in.take(in.byte() % 32);
-                rig.port.arrive(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+                arrive(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
                 break;
             }
             case 2: {
@@ -100,15 +417,16 @@ struct Session {
                 QByteArray reply = hex(shape.head);
                 const std::string_view rest = in.take(shape.free_bytes);
                 reply.append(rest.data(), static_cast<qsizetype>(rest.size()));
-                rig.port.arrive(reply);
+                arrive(reply);
                 break;
             }
             case 3: // a receive event announcing any number of bytes
                 if (rig.port.is_open)
-                    rig.port.announce(in.byte());
+                    announce(in.byte());
                 break;
             case 4:
                 rig.link.command = in.byte() % 8;
+                oracle.code_replaced();
                 break;
             case 5: {
                 const std::uint8_t how = in.byte();
@@ -118,6 +436,7 @@ struct Session {
                 rig.port.fail_open = (how & 4) ? QStringLiteral("Specified device not found") : QString();
                 try {
                     rig.link.MainMenu_connectClick();
+                    oracle.opened();
                 } catch (const ComPortError &) {
                     // the window shows the error; the guard timer runs
                 }
@@ -139,7 +458,7 @@ struct Session {
                 if (op % 16 == 7)
                     rig.link.N6Click();
                 else if (op % 16 == 8)
-                    rig.link.N7Click();
+                    confirm_write();
                 else if (op % 16 == 9)
                     rig.link.N8Click();
                 else
@@ -177,7 +496,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzInput in(data, size);
     session.check_state();
     session.run(in, 0);
-    // Let whatever is still under way run out: replies, time-outs, polls.
-    session.tick(300);
+    session.settle();
     return 0;
 }

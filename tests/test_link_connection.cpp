@@ -81,6 +81,59 @@ private slots:
         QCOMPARE(rig.view.messages().size(), messages);
     }
 
+    // A reply the handshake cannot go on from leaves nothing to wait for: the
+    // attempt ends as an unanswered request would, 101 ticks after that
+    // reply, and "Подключить" works again.
+    void stalled_handshake_ends_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<int>("ends");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList no_answer{"message Ошибка связи: Нет ответа от модуля UX40"};
+        QTest::newRow("stray byte before the mode reply")
+            << QStringList{"0 connect", "1 arrive 00 10 28 00"} << 106 << no_answer;
+        QTest::newRow("mode reply split") << QStringList{"0 connect", "1 arrive 10", "5 arrive 28 00"} << 106
+                                          << no_answer;
+        QTest::newRow("adapter error the handshake ignores") << QStringList{"0 connect", "1 arrive c4"} << 106
+                                                             << no_answer;
+        QTest::newRow("mode of another value") << QStringList{"0 connect", "1 arrive 10 30"} << 106 << no_answer;
+        QTest::newRow("stray byte before module found")
+            << QStringList{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive 00 40"} << 114 << no_answer;
+        // The missing module has been reported; its end needs no second message.
+        QTest::newRow("module missing, the closing mode reply spoilt")
+            << QStringList{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive c0", "13 arrive 00 10 28"}
+            << 118 << QStringList{"message Ошибка связи: Модуль ЖР57 не обнаружен."};
+    }
+    void stalled_handshake_ends()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(int, ends);
+        QFETCH(QStringList, messages);
+        LinkRig rig;
+        rig.run_script(script, ends - 1);
+        QVERIFY(rig.port.is_open);
+        QVERIFY(!rig.view.menu[LinkMenu::MainMenu_connect]);
+        QStringList before = messages;
+        before.removeAll(QStringLiteral("message Ошибка связи: Нет ответа от модуля UX40"));
+        QCOMPARE(rig.view.messages(), before);
+        const QStringList sent = rig.port.sent();
+
+        rig.tick();
+        QVERIFY(!rig.port.is_open);
+        QCOMPARE(rig.port.closes, 1);
+        QCOMPARE(rig.view.menu[LinkMenu::MainMenu_connect], true);
+        QCOMPARE(rig.view.menu[LinkMenu::MainMenu_COM1_sel], true);
+        QCOMPARE(rig.view.menu[LinkMenu::Main_menu_discon], false);
+        QCOMPARE(rig.view.menu[LinkMenu::Main_menu_control], false);
+        QCOMPARE(rig.view.messages(), messages);
+        rig.tick(300);
+        QCOMPARE(rig.view.messages(), messages);
+        QCOMPARE(rig.port.sent(), sent);
+
+        rig.connect();
+        QCOMPARE(rig.link.connect_flag, 1);
+    }
+
     void disconnect_only_leaves_the_mode_request()
     {
         LinkRig rig;

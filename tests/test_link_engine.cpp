@@ -208,6 +208,24 @@ private slots:
         QCOMPARE(rig.link.rx_pause, 3);
     }
 
+    // A receive event that brings no byte neither stops the time-out nor
+    // keeps a reply open: the unanswered read still times out.
+    void event_without_a_byte_changes_nothing()
+    {
+        LinkRig rig;
+        rig.connect();
+        rig.link.N6Click();
+        rig.tick(3);
+        rig.port.announce(3);
+        QCOMPARE(rig.link.answer_wait, 1);
+        QCOMPARE(rig.link.answer_timeout, 97);
+        rig.tick_to(117);
+        QVERIFY(rig.view.messages().isEmpty());
+        rig.tick();
+        QCOMPARE(rig.view.messages(), QStringList{no_answer});
+        QCOMPARE(rig.port.sent(), QStringList{sent_at(18, "44 80 00 10 00")});
+    }
+
     void send_messages_writes_in_order_and_awaits_the_reply()
     {
         LinkRig rig;
@@ -246,6 +264,46 @@ private slots:
         QCOMPARE(rig.view.messages(), (QStringList{no_answer, no_answer}));
         QCOMPARE(rig.port.closes, 1);
         QCOMPARE(rig.link.command, 0);
+    }
+
+    // "Подключить" while that code is still awaited on the closed port starts
+    // a clean exchange: the handshake goes out on the next tick and the stale
+    // request ends nothing, whether the first message is still open or not.
+    void connecting_forgets_a_stale_request_data()
+    {
+        QTest::addColumn<bool>("inside_box");
+        QTest::newRow("after the message") << false;
+        QTest::newRow("while the message is still open") << true;
+    }
+    void connecting_forgets_a_stale_request()
+    {
+        QFETCH(bool, inside_box);
+        LinkRig rig;
+        if (inside_box)
+            rig.view.inside_box = [&] {
+                rig.tick(5);
+                rig.link.MainMenu_connectClick();
+            };
+        rig.run_script({"0 connect", "50 N6"}, 101);
+        if (!inside_box) {
+            rig.tick_to(150);
+            rig.link.MainMenu_connectClick();
+        }
+        const int opened = rig.ticks;
+        rig.tick();
+        rig.answer(hex("10 28"));
+        rig.answer(hex("10 20"));
+        rig.answer(hex("40"));
+        rig.answer(hex("44 80 28 02 2d 01"));
+        QCOMPARE(rig.link.connect_flag, 1);
+        rig.tick_to(opened + 100); // the stale request would have timed out in tick 202
+        QVERIFY(rig.port.is_open);
+        QCOMPARE(rig.link.connect_flag, 1);
+        QCOMPARE(rig.view.messages(), QStringList{no_answer});
+        QCOMPARE(rig.port.closes, 1);
+        QCOMPARE(rig.port.sent().mid(0, 4),
+                 (QStringList{sent_at(1, "10 28 30"), sent_closed_at(102, "44 80 00 10 00"),
+                              sent_at(opened + 1, "10 28 30"), sent_at(opened + 5, "10 20 30")}));
     }
 
     // A message opened by the tick keeps the link going: polls fall due, a

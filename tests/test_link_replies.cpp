@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 // A read reply for `address` carrying `count` bytes first, first + 1, ...
@@ -21,9 +23,14 @@ QByteArray chunk_reply(int address, int count, int first)
 const char *const varied_image = "01 12345678 9abcdef0 0f1e2d3c 0d 0e 01 08 11 03 13 01 01 16 17 01 a1b2c3d4"
                                  " 0000 01 06 21 3412 24 05 02 03";
 
+QByteArray bytes_of(const std::array<std::uint8_t, Settings_buf_size> &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()));
+}
+
 QByteArray buf_bytes(const ModuleLink &link)
 {
-    return QByteArray(reinterpret_cast<const char *>(link.param_buf.data()), int(link.param_buf.size()));
+    return bytes_of(link.param_buf);
 }
 
 } // namespace
@@ -169,15 +176,13 @@ private slots:
         rig.settings = varied_record();
         rig.link.N7Click();
         QCOMPARE(rig.link.command, 5);
-        QCOMPARE(rig.link.param_index, std::uint8_t{0});
         QCOMPARE(rig.settings.Freq, 0u);
-        QCOMPARE(buf_bytes(rig.link), hex(varied_image));
+        QCOMPARE(bytes_of(rig.link.write_buf), hex(varied_image));
         rig.tick();
         const QByteArray frame = hex("42 80 00 28") + hex(varied_image) + hex("00");
         QCOMPARE(frame.size(), 45);
         QCOMPARE(frame.mid(4 + 29, 2), hex("00 00"));
         QCOMPARE(rig.port.sent(), QStringList{sent_at(18, frame.toHex().constData())});
-        QCOMPARE(rig.link.param_index, std::uint8_t{40});
         rig.answer(hex("42 80 00"));
         QCOMPARE(rig.view.messages(), QStringList{"message Сообщение: Параметры успешно переданы в модуль ЖР57"});
     }
@@ -318,6 +323,55 @@ private slots:
         expected.Freq = 0;
         QVERIFY(rig.settings == expected);
         QCOMPARE(rig.link.param_index, std::uint8_t{40});
+    }
+
+    // A write confirmed while a read chain runs and replaced before the chain
+    // ends is never sent, and the read fills the record with its own bytes
+    // only: none of the write's image shows in the window.
+    void write_replaced_during_a_read_leaves_the_read_whole_data()
+    {
+        QTest::addColumn<int>("chunks_before");
+        QTest::addColumn<QString>("replaced_by");
+        QTest::addColumn<QString>("next_frame"); // what goes out once the chain has ended
+        const std::pair<const char *, const char *> replacements[] = {
+            {"N6", "44 80 00 10 00"}, {"N8", "42 80 e2 01 f2 00"}, {"N9", "42 80 e2 01 40 00"}, {"discon", "10 28 30"}};
+        for (int chunks_before = 0; chunks_before < 3; ++chunks_before)
+            for (const auto &[action, frame] : replacements)
+                QTest::addRow("%s after chunk %d", action, chunks_before)
+                    << chunks_before << QString::fromLatin1(action) << QString::fromLatin1(frame);
+    }
+    void write_replaced_during_a_read_leaves_the_read_whole()
+    {
+        QFETCH(int, chunks_before);
+        QFETCH(QString, replaced_by);
+        QFETCH(QString, next_frame);
+        LinkRig rig;
+        rig.connect();
+        rig.link.N6Click();
+        rig.tick();
+        const QByteArray chunks[] = {chunk_reply(0x00, 16, 0x01), chunk_reply(0x10, 16, 0x11),
+                                     chunk_reply(0x20, 8, 0x21)};
+        for (int i = 0; i < 3; ++i) {
+            if (i == chunks_before) {
+                rig.settings = varied_record();
+                rig.link.N7Click();
+                rig.act(replaced_by);
+            }
+            rig.answer(chunks[i]);
+        }
+        QByteArray image;
+        for (int i = 1; i <= 40; ++i)
+            image.append(char(i));
+        Settings_struct read;
+        Data_in_struct(read, reinterpret_cast<const std::uint8_t *>(image.constData()));
+        QCOMPARE(rig.view.log.filter(QStringLiteral("Data_out_form")), QStringList{"Data_out_form"});
+        QVERIFY(rig.view.shown == read);
+        QVERIFY(rig.settings == read);
+        QCOMPARE(buf_bytes(rig.link), image);
+        rig.tick();
+        QCOMPARE(rig.port.sent(),
+                 (QStringList{sent_at(18, "44 80 00 10 00"), sent_at(22, "44 80 10 10 00"), sent_at(26, "44 80 20 08 00"),
+                              sent_at(31, next_frame.toLatin1().constData())}));
     }
 };
 

@@ -97,6 +97,19 @@ private slots:
         QVERIFY(orderly.log.errors.isEmpty());
     }
 
+    // A handshake that stops short ends with its own time-out.
+    void stalled_handshake()
+    {
+        TracedRig rig;
+        rig.run_script({"0 connect", "1 arrive 00 10 28 00"}, 106);
+        QCOMPARE(rig.log.lines,
+                 (QStringList{"· | порт открыт: COM1", "→ 10 28 30 | запрос режима 28h",
+                              "← 00 10 28 00 | неизвестный ответ", "· | тайм-аут: подключение не завершено",
+                              "· | порт закрыт", "· | сообщение: Нет ответа от модуля UX40"}));
+        QCOMPARE(rig.log.errors,
+                 (QStringList{"тайм-аут: подключение не завершено", "сообщение: Нет ответа от модуля UX40"}));
+    }
+
     void port_failures_errors_and_stray_bytes()
     {
         TracedRig rig;
@@ -186,6 +199,9 @@ private slots:
                  QStringLiteral("09:05:07.042\t/dev/ttyUSB0\t→\t44 80 1D 02 00\tзапрос частоты"));
         QCOMPARE(trace_line(QTime(23, 59, 59, 999), QStringLiteral("COM2"), {TraceKind::TimeOut}),
                  QStringLiteral("23:59:59.999\tCOM2\t·\t-\tтайм-аут: нет ответа"));
+        QCOMPARE(trace_line(QTime(0, 0), QStringLiteral("COM1"),
+                            {TraceKind::TimeOut, {}, QStringLiteral("подключение не завершено")}),
+                 QStringLiteral("00:00:00.000\tCOM1\t·\t-\tтайм-аут: подключение не завершено"));
     }
 };
 

@@ -26,8 +26,16 @@ void ModuleLink::MainMenu_connectClick()
     }
     port_open_ = true;
     trace(TraceKind::PortOpened, {}, device);
+    // A clean exchange: a request still awaited on the closed port (a code
+    // that was pending when the last connection ended) is forgotten, so that
+    // its time-out cannot end this connection.
+    answer_wait = 0;
+    rx_enable = 0;
+    rx_count = 0;
     command = code::mode;
     discon_request = 0;
+    handshake_wait = 1;
+    handshake_timeout = answer_timeout_ticks;
     Window.Timer_TimeOut_enabled(false);
 }
 
@@ -44,9 +52,21 @@ void ModuleLink::Timer_TimeOutTimer()
     Status_no_connect();
 }
 
+// The handshake has come to a stop (Timer1Timer). A missing module has been
+// reported already; its connection ends without a second message.
+void ModuleLink::handshake_stalled()
+{
+    trace(TraceKind::TimeOut, {}, QStringLiteral("подключение не завершено"));
+    const bool reported = discon_request != 0;
+    Status_no_connect();
+    if (!reported)
+        report(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи"));
+}
+
 void ModuleLink::Status_connect()
 {
     Window.Timer_TimeOut_enabled(false);
+    handshake_wait = 0;
     if (!connect_flag)
         trace(TraceKind::Connected);
     connect_flag = 1;
@@ -61,6 +81,7 @@ void ModuleLink::Status_no_connect()
     Window.Timer_TimeOut_enabled(false);
     answer_wait = 0;
     rx_enable = 0;
+    handshake_wait = 0;
     if (rx_count > 0)
         trace(TraceKind::Dropped, {rx_buf.data(), static_cast<std::size_t>(rx_count)});
     rx_count = 0;

@@ -23,16 +23,17 @@ void ModuleLink::Send_messages(const std::uint8_t *frame, std::int32_t length)
 // Takes the announced bytes. They are kept only while a request is
 // outstanding; a reply longer than the buffer keeps overwriting its last
 // cell. Should the port have fewer bytes than announced, the event ends with
-// what it had.
+// what it had; an event that brings no byte at all changes nothing, so that
+// it can neither stop the time-out nor keep a reply open.
 void ModuleLink::VaComm1OnRxChar(std::int32_t count)
 {
-    rx_pause = rx_pause_ticks;
-    answer_wait = 0;
     std::vector<std::uint8_t> dropped; // only for the trace
     for (std::int32_t i = 0; i < count; ++i) {
         std::uint8_t byte = 0;
         if (!VaComm1.ReadChar(byte))
             break;
+        rx_pause = rx_pause_ticks;
+        answer_wait = 0;
         if (rx_enable) {
             rx_buf[static_cast<std::size_t>(rx_count)] = byte;
             ++rx_count;
@@ -93,7 +94,7 @@ void ModuleLink::Timer1Timer()
         command = code::none;
     }
 
-    // 3. Reply time-out, until the first byte of the reply.
+    // 3. Time-outs. The reply's runs until the first byte of the reply.
     if (answer_wait) {
         if (answer_timeout != 0) {
             --answer_timeout;
@@ -102,6 +103,19 @@ void ModuleLink::Timer1Timer()
             Status_no_connect();
             report(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи"));
         }
+    }
+    //    The handshake's: a reply it cannot go on from (a stray byte, a
+    //    split reply, an error or a mode it does not know) leaves it with no
+    //    request outstanding and nothing more to come. Once the engine has
+    //    been idle for as long as a request may go unanswered, the attempt
+    //    ends as an unanswered request would.
+    if (handshake_wait) {
+        if (rx_enable)
+            handshake_timeout = answer_timeout_ticks;
+        else if (handshake_timeout != 0)
+            --handshake_timeout;
+        else
+            handshake_stalled();
     }
 
     // 4. End of reply: three silent ticks after the last byte.

@@ -15,12 +15,16 @@ enum class TraceKind {
     Received,     // bytes: a complete reply, as the engine hands it on
     Dropped,      // bytes: received while no request was outstanding, or
                   // cut off by the end of the connection; not handled
-    PortOpened,   // text: the port's name as the link asked for it ("COM1")
+    PortOpened,   // text: the port's name as the link asked for it ("COM1");
+                  // the exchange starts afresh, a request still awaited on
+                  // the closed port is forgotten
     PortError,    // text: why the port could not be opened
     PortClosed,   // the link closed its open port
     Connected,    // the module was found; the poll runs from now on
     Disconnected, // the connection to the module has ended
-    TimeOut,      // no reply to the request outstanding
+    TimeOut,      // no reply to the request outstanding; with text, what
+                  // else did not come in time ("подключение не завершено":
+                  // the handshake stopped short of finding the module)
     Message,      // text and caption: what the link reported to the user
 };
 

@@ -16,8 +16,7 @@ void ModuleLink::N7Click()
     if (!Window.Question(QStringLiteral("Выполнить передачу параметров в модуль ЖР57?"), QStringLiteral("Внимание!")))
         return;
     command = code::write;
-    param_index = 0;
-    Data_in_buf(Settings, param_buf.data());
+    Data_in_buf(Settings, write_buf.data());
 }
 
 void ModuleLink::N8Click()

@@ -6,7 +6,10 @@
 // every 10 ms, Timer_TimeOutTimer when its guard timer fires, and the menu
 // handlers; the port delivers its receive events to VaComm1OnRxChar. One
 // request is outstanding at a time; a reply is complete after three silent
-// ticks, and a request without reply for 100 ticks ends the connection.
+// ticks, and a request without reply for 100 ticks ends the connection. So
+// does a handshake left for as long with no request outstanding: a reply it
+// could not go on from has stopped it short. Opening the port starts a clean
+// exchange.
 //
 // A handler that opens a message box has made all of its state changes
 // before; ticks and receive events that run while the box is open work on
@@ -48,10 +51,15 @@ public:
     std::int32_t poll_divider = poll_ticks; // countdown to the next frequency poll
     std::int32_t connect_flag = 0;      // the module has been found; the poll runs
     std::int32_t discon_request = 0;    // the next mode reply ends the connection
+    std::int32_t handshake_wait = 0;    // the port is open and the module not found yet
+    std::int32_t handshake_timeout = 0; // idle ticks left before the handshake counts as stalled
 
-    // Transfer state.
-    std::array<std::uint8_t, Settings_buf_size> param_buf{}; // image from or to the module
-    std::uint8_t param_index = 0;       // next position in param_buf
+    // Transfer state. The image on its way from the module and the one on
+    // its way to it never share a byte: a read fills param_buf alone, and a
+    // write sends write_buf, taken when the user confirmed it.
+    std::array<std::uint8_t, Settings_buf_size> param_buf{}; // image read from the module
+    std::uint8_t param_index = 0;       // next position in param_buf during a chunked read
+    std::array<std::uint8_t, Settings_buf_size> write_buf{}; // image confirmed for writing
     std::uint32_t Version = 0;          // firmware version in hundredths; bit 0: CAN2.0B
 
     // Exchange engine.
@@ -91,6 +99,7 @@ private:
     void handle_error_reply();
     void handle_mode_reply();
     void handle_read_reply();
+    void handshake_stalled();
 
     // Tells the listeners, if any.
     void trace(TraceKind kind, std::span<const std::uint8_t> bytes = {}, const QString &text = {},

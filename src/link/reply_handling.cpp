@@ -72,8 +72,7 @@ void ModuleLink::handle_read_reply()
         Window.out_data_freq();
         break;
     case address::chunk_00:
-        if (command != code::write)
-            param_index = 0;
+        param_index = 0;
         take_chunk(req_read_00[3]);
         send(req_read_10);
         break;
@@ -83,6 +82,8 @@ void ModuleLink::handle_read_reply()
         break;
     case address::chunk_20:
         take_chunk(req_read_20[3]);
+        // While a confirmed write waits to be sent, the window keeps what it
+        // will send; the read ends unseen.
         if (command != code::write) {
             Data_in_struct(Settings, param_buf.data());
             Window.Data_out_form();
@@ -93,28 +94,23 @@ void ModuleLink::handle_read_reply()
     }
 }
 
-// Appends the `count` data bytes of a read reply to param_buf at param_index. While a confirmed
-// write waits to be sent, param_buf and param_index hold its image and the
-// chunks of a read still running are dropped. A chunk that arrives out of its
-// chain never writes past the end of param_buf: what does not fit is dropped.
+// Appends the `count` data bytes of a read reply to param_buf at param_index.
+// A chunk that arrives out of its chain never writes past the end of
+// param_buf: what does not fit is dropped.
 void ModuleLink::take_chunk(std::size_t count)
 {
-    if (command == code::write)
-        return;
     for (std::size_t i = 0; i < count && param_index < param_buf.size(); ++i) {
         param_buf[param_index] = rx_buf[reply::read_data + i];
         ++param_index;
     }
 }
 
-// Built at the moment of sending, from the image that N7Click has left in
-// param_buf with param_index at 0.
+// Built at the moment of sending, from the image that N7Click has taken.
 void ModuleLink::send_req_write_image()
 {
     Frame<req_write_image_length> frame{};
     std::uint8_t *end = std::copy(req_write_image_head.begin(), req_write_image_head.end(), frame.data());
-    end = std::copy(param_buf.begin() + param_index, param_buf.end(), end);
-    *end++ = 0x00;
-    param_index = static_cast<std::uint8_t>(param_buf.size());
-    Send_messages(frame.data(), static_cast<std::int32_t>(end - frame.data()));
+    end = std::copy(write_buf.begin(), write_buf.end(), end);
+    *end = 0x00;
+    send(frame);
 }

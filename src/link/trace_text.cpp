@@ -145,7 +145,7 @@ QString trace_meaning(const TraceEntry &entry)
     case TraceKind::Disconnected:
         return QStringLiteral("соединение завершено");
     case TraceKind::TimeOut:
-        return QStringLiteral("тайм-аут: нет ответа");
+        return QStringLiteral("тайм-аут: %1").arg(entry.text.isEmpty() ? QStringLiteral("нет ответа") : entry.text);
     case TraceKind::Message:
         return QStringLiteral("сообщение: %1").arg(entry.text);
     }

@@ -21,6 +21,8 @@ void ScriptedPort::WriteChar(std::uint8_t byte)
     if (writes_.empty() || writes_.back().stamp != stamp || writes_.back().open != is_open)
         writes_.push_back({stamp, is_open, {}});
     writes_.back().bytes.append(static_cast<char>(byte));
+    if (on_write)
+        on_write(byte);
 }
 
 bool ScriptedPort::ReadChar(std::uint8_t &byte)

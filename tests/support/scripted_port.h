@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class ScriptedPort : public ComPort {
@@ -21,6 +22,7 @@ public:
     QStringList opened; // device names passed to Open, failed ones included
     int closes = 0;     // closes of an open port
     QByteArray waiting; // received bytes not yet read
+    std::function<void(std::uint8_t byte)> on_write; // sees every byte written, open port or not
 
     void Open(const QString &device_name) override;
     void Close() override;
