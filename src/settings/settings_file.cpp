@@ -1,9 +1,9 @@
 #include "settings/settings_file.h"
 
+#include "settings/atomic_file.h"
 #include "settings/crc8.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString settings_file_name(const QString &chosen)
 {
@@ -34,15 +34,7 @@ bool settings_file_intact(const std::uint8_t *bytes, std::size_t count)
 bool write_settings_file(const QString &path, Settings_struct &record)
 {
     const Settings_file_bytes bytes = settings_file_bytes(record);
-    QSaveFile file(path); // never falls back to writing the target in place
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char *>(bytes.data()), size) != size) {
-        file.cancelWriting();
-        return false; // the temporary file goes with `file`
-    }
-    return file.commit();
+    return write_file_atomically(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 Open_result read_settings_file(const QString &path, Settings_struct &record)
