@@ -16,10 +16,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +91,35 @@ void save_refused(const QString &path)
     QCOMPARE(boxes.texts(), QStringList{"Файл не удается сохранить."});
     QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка!"));
 }
+
+// Keeps opening the named pipe for writing until stopped. Opening a pipe for
+// reading waits for a writer; this one comes, so that such a wait ends and
+// shows as a wrong message rather than a test that never ends.
+class Pipe_writer {
+public:
+    explicit Pipe_writer(const QString &path)
+        : thread_([this, name = QFile::encodeName(path)] {
+              while (!stop_) {
+                  const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0)
+                      ::close(fd);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~Pipe_writer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    Pipe_writer(const Pipe_writer &) = delete;
+    Pipe_writer &operator=(const Pipe_writer &) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -365,6 +399,31 @@ private slots:
         QCOMPARE(saved_sample(fresh).size(), 41);
         QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0666 & ~mask));
+    }
+
+    // A named pipe is neither read, which would wait for a writer, nor
+    // replaced by a save.
+    void named_pipe()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pipe.z57"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        Window w;
+        w.settings = sample_record();
+        w.main.Data_out_form();
+        {
+            const Pipe_writer writer(path);
+            const Answered_boxes boxes;
+            const Answered_dialogs dialogs(path);
+            w.main.N2Click();
+            QCOMPARE(boxes.texts(), QStringList{"Файл не удается открыть."});
+        }
+        QVERIFY(w.settings == sample_record());
+        save_refused(path);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QCOMPARE(entries(dir.path()), QStringList{"pipe.z57"});
     }
 
     void open_fails_data()

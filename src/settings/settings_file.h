@@ -38,5 +38,6 @@ enum class Open_result {
 };
 
 // Reads at most the first 41 bytes of the file (more are never read) and, if
-// they are intact, takes the image into the record.
+// they are intact, takes the image into the record. Only a plain file is
+// opened; a folder, a named pipe or a device cannot be.
 Open_result read_settings_file(const QString &path, Settings_struct &record);
