@@ -1,4 +1,5 @@
-// Running a file dialog behind a seam that tests can answer.
+// File dialogs: Qt's own dialog made fit for the program, and running a
+// dialog behind a seam that tests can answer.
 #pragma once
 
 #include <QString>
@@ -6,6 +7,13 @@
 #include <functional>
 
 class QFileDialog;
+
+// Sets up a file dialog whose name filters are set. Qt's own dialog, the one
+// used where the desktop offers none, then
+// - leaves no popup open when it closes: the name completer's list is a
+//   window of its own, which Qt would leave open, eating the next key.
+// The desktop's own dialogs do all this themselves and are left alone.
+void set_up_file_dialog(QFileDialog &dialog);
 
 // Shows the dialog and returns the chosen file name, or an empty string when
 // the user cancelled.

@@ -1,0 +1,135 @@
+// Qt's own file dialog as the main window opens it, driven through its
+// widgets.
+#include "settings/settings_file.h"
+#include "support/answered_boxes.h"
+#include "support/files.h"
+#include "support/sample_record.h"
+#include "ui/main/Zr57.h"
+#include "ui/main/app_setup.h"
+
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int patience_ms = 10'000;
+
+// A folder with a settings file, files with and without an extension, and
+// a sub-folder with another settings file one level further down.
+struct Folder {
+    QTemporaryDir dir;
+
+    Folder()
+    {
+        Settings_struct record = sample_record();
+        const Settings_file_bytes bytes = settings_file_bytes(record);
+        const QByteArray file(reinterpret_cast<const char *>(bytes.data()), 41);
+        write_file(path("conf.z57"), file);
+        write_file(path("notes.txt"), "notes");
+        write_file(path("README"), "read me");
+        QDir(dir.path()).mkdir(QStringLiteral("sub"));
+        QDir(dir.path()).mkpath(QStringLiteral("sub/inner"));
+        write_file(path("sub/inner/deep.z57"), file);
+    }
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+// Keys as the user types them: through the window, so that an open popup
+// takes them, as it does on a desktop.
+void type(QWidget &window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window.windowHandle(), c.toLatin1());
+}
+
+} // namespace
+
+class TestFileDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { set_up_application(*qApp); }
+
+    // The user types a name into the open dialog and presses Return at
+    // once. Qt's completer lists the matching names in a window of its own:
+    // it may be open at the Return, or open when the folder's contents
+    // arrive later. Either way no list may stay or appear once the dialog
+    // has closed, where it would take the next key.
+    void no_completion_after_the_dialog_data()
+    {
+        QTest::addColumn<QString>("typed"); // in the test folder
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("whole name") << "sub/inner/deep.z57" << QStringList();
+        QTest::newRow("part of a name") << "sub/inner/dee" << QStringList{"Файл не удается открыть."};
+    }
+    void no_completion_after_the_dialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, boxes);
+        const Folder folder;
+        const QString path = folder.dir.filePath(typed);
+        Settings_struct settings;
+        TMain main(settings);
+        Settings_struct before = sample_record();
+        before.Number_board = 77;
+        settings = before;
+        main.Data_out_form();
+        main.show();
+        QFileDialog &dialog = *main.OpenDialog1();
+        dialog.setDirectory(folder.dir.path());
+        QSignalSpy loaded(dialog.findChild<QFileSystemModel *>(), &QFileSystemModel::directoryLoaded);
+        QTimer::singleShot(0, &dialog, [&] {
+            auto &name = *dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            dialog.activateWindow();
+            if (QTest::qWaitFor([&] { return QApplication::focusWidget() == &name; }, patience_ms)) {
+                name.setText(path.chopped(1));
+                type(dialog, path.right(1)); // the completer looks at typed keys only
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            }
+            if (dialog.isVisible())
+                dialog.reject(); // Return did not close it: fail, do not hang
+        });
+        {
+            const Answered_boxes answered;
+            main.N2Click();
+            QCOMPARE(answered.texts(), boxes);
+        }
+        QVERIFY(settings == (boxes.isEmpty() ? sample_record() : before));
+
+        const auto folder_read = [&] {
+            for (const QList<QVariant> &signal : loaded)
+                if (signal.at(0).toString() == QFileInfo(path).path())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(folder_read(), patience_ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        const Answered_boxes answered;
+        const Answered_dialogs dialogs{QString()};
+        QTest::keyClick(main.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogs.shown, std::vector<QString>{"SaveDialog1"});
+        QCOMPARE(answered.texts(), QStringList());
+
+        // shown again, the dialog completes names again
+        auto &name = *dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        dialog.show();
+        QVERIFY(name.completer() != nullptr);
+        dialog.reject();
+    }
+
+};
+
+QTEST_MAIN(TestFileDialog)
+#include "test_file_dialog.moc"
