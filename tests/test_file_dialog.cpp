@@ -1,5 +1,5 @@
 // Qt's own file dialog as the main window opens it, driven through its
-// widgets.
+// widgets: the name completer and the filter "Все файлы (*.*)".
 #include "settings/settings_file.h"
 #include "support/answered_boxes.h"
 #include "support/files.h"
@@ -8,6 +8,7 @@
 #include "ui/main/app_setup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -42,6 +44,21 @@ struct Folder {
     }
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
 };
+
+QTreeView &details(QFileDialog &dialog)
+{
+    return *dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+}
+
+// Column `column` of the dialog's detail view, row by row.
+QStringList column_texts(QFileDialog &dialog, int column = 0)
+{
+    const QTreeView &view = details(dialog);
+    QStringList texts;
+    for (int row = 0; row < view.model()->rowCount(view.rootIndex()); ++row)
+        texts << view.model()->index(row, column, view.rootIndex()).data().toString();
+    return texts;
+}
 
 // Keys as the user types them: through the window, so that an open popup
 // takes them, as it does on a desktop.
@@ -129,6 +146,39 @@ private slots:
         dialog.reject();
     }
 
+    // "*.*" lists every file, with a point or without. In the save dialog
+    // the name typed so far stays as it is.
+    void all_files_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+    void all_files()
+    {
+        QFETCH(bool, save);
+        const Folder folder;
+        Settings_struct settings;
+        TMain main(settings);
+        QFileDialog &dialog = save ? *main.SaveDialog1() : *main.OpenDialog1();
+        dialog.setDirectory(folder.dir.path());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE_WITH_TIMEOUT(column_texts(dialog), (QStringList{"sub", "conf.z57"}), patience_ms);
+        auto &name = *dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name.setText(QStringLiteral("new.z57"));
+
+        auto &types = *dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QTest::keyClick(&types, Qt::Key_Down);
+        QCOMPARE(types.currentText(), QStringLiteral("Все файлы (*.*)"));
+        QTRY_COMPARE_WITH_TIMEOUT(column_texts(dialog), (QStringList{"sub", "conf.z57", "notes.txt", "README"}),
+                                  patience_ms);
+        QCOMPARE(name.text(), QStringLiteral("new.z57"));
+
+        QTest::keyClick(&types, Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(column_texts(dialog), (QStringList{"sub", "conf.z57"}), patience_ms);
+        dialog.reject();
+    }
 };
 
 QTEST_MAIN(TestFileDialog)

@@ -10,6 +10,8 @@ class QFileDialog;
 
 // Sets up a file dialog whose name filters are set. Qt's own dialog, the one
 // used where the desktop offers none, then
+// - takes a pattern "*.*" as every file, as on Windows, whose convention it
+//   is: Qt would hide the names without a point;
 // - leaves no popup open when it closes: the name completer's list is a
 //   window of its own, which Qt would leave open, eating the next key.
 // The desktop's own dialogs do all this themselves and are left alone.
