@@ -1,5 +1,6 @@
 // Qt's own file dialog as the main window opens it, driven through its
-// widgets: the name completer and the filter "Все файлы (*.*)".
+// widgets: the name completer, the filter "Все файлы (*.*)", and its Russian
+// texts and first size.
 #include "settings/settings_file.h"
 #include "support/answered_boxes.h"
 #include "support/files.h"
@@ -9,12 +10,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +63,14 @@ QStringList column_texts(QFileDialog &dialog, int column = 0)
     for (int row = 0; row < view.model()->rowCount(view.rootIndex()); ++row)
         texts << view.model()->index(row, column, view.rootIndex()).data().toString();
     return texts;
+}
+
+// The text of `column` in the row of the file `name`.
+QString text_of(QFileDialog &dialog, const QString &name, int column)
+{
+    const QStringList names = column_texts(dialog);
+    const qsizetype row = names.indexOf(name);
+    return row < 0 ? QStringLiteral("<no %1>").arg(name) : column_texts(dialog, column).at(row);
 }
 
 // Keys as the user types them: through the window, so that an open popup
@@ -177,6 +190,48 @@ private slots:
 
         QTest::keyClick(&types, Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(column_texts(dialog), (QStringList{"sub", "conf.z57"}), patience_ms);
+        dialog.reject();
+    }
+    // Sizes, types and dates in Russian, whatever the system's locale; at
+    // its first size the dialog shows the side bar and every column whole.
+    void russian_and_whole()
+    {
+        const Folder folder;
+        QFile conf(folder.path("conf.z57"));
+        QVERIFY(conf.open(QIODevice::ReadWrite));
+        QVERIFY(conf.setFileTime(QDateTime(QDate(2023, 2, 1), QTime(4, 5)), QFileDevice::FileModificationTime));
+        conf.close();
+        Settings_struct settings;
+        TMain main(settings);
+        QFileDialog &dialog = *main.OpenDialog1();
+        dialog.setDirectory(folder.dir.path());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE_WITH_TIMEOUT(column_texts(dialog), (QStringList{"sub", "conf.z57"}), patience_ms);
+
+        QCOMPARE(text_of(dialog, "conf.z57", 1), QStringLiteral("1 КБ"));
+        QCOMPARE(text_of(dialog, "conf.z57", 3), QStringLiteral("01.02.2023 04:05"));
+        QCOMPARE(text_of(dialog, "sub", 1), QString());
+        QCOMPARE(text_of(dialog, "sub", 2), QStringLiteral("Папка"));
+        const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QStringList shown;
+        for (int column = 1; column < 4; ++column)
+            shown << column_texts(dialog, column);
+        for (int section = 0; section < 4; ++section)
+            shown << details(dialog).model()->headerData(section, Qt::Horizontal).toString();
+        QCOMPARE(shown.filter(latin), QStringList());
+
+        QTreeView &view = details(dialog);
+        const QHeaderView &header = *view.header();
+        const QAbstractItemView &items = view; // sizeHintForColumn is public here
+        for (int column = 0; column < header.count(); ++column) {
+            QVERIFY2(header.sectionSize(column) >= items.sizeHintForColumn(column), qPrintable(QString::number(column)));
+            QVERIFY2(header.sectionSize(column) >= header.sectionSizeHint(column), qPrintable(QString::number(column)));
+        }
+        QVERIFY(header.length() <= view.viewport()->width());
+        auto &side_bar = *dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+        QVERIFY(side_bar.model()->rowCount() > 0);
+        QVERIFY(side_bar.sizeHintForColumn(0) <= side_bar.viewport()->width());
         dialog.reject();
     }
 };
