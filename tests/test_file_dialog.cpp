@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int patience_ms = 10'000;
@@ -135,10 +137,8 @@ private slots:
         QVERIFY(settings == (boxes.isEmpty() ? sample_record() : before));
 
         const auto folder_read = [&] {
-            for (const QList<QVariant> &signal : loaded)
-                if (signal.at(0).toString() == QFileInfo(path).path())
-                    return true;
-            return false;
+            return std::ranges::any_of(
+                loaded, [&](const QList<QVariant> &signal) { return signal.at(0).toString() == QFileInfo(path).path(); });
         };
         QTRY_VERIFY_WITH_TIMEOUT(folder_read(), patience_ms);
         QCoreApplication::processEvents();

@@ -53,18 +53,29 @@ QStringList entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// Saves sample_record() from a window, with 1500 in the frequency field,
-// choosing `chosen` in the dialog. Gives the texts of the boxes shown.
-QStringList save_sample(const QString &chosen)
+// Saves `record` from a window that shows it, choosing `chosen` in the
+// dialog. Gives the boxes shown.
+std::vector<BoxRequest> save_record(const QString &chosen, const Settings_struct &record)
 {
     Window w;
-    w.settings = sample_record();
-    w.settings.Freq = 1500;
+    w.settings = record;
     w.main.Data_out_form();
     const Answered_boxes boxes;
     const Answered_dialogs dialogs(chosen);
     w.main.N3Click();
-    return boxes.texts();
+    return boxes.boxes;
+}
+
+// Saves sample_record() with 1500 in the frequency field. Gives the texts
+// of the boxes shown.
+QStringList save_sample(const QString &chosen)
+{
+    Settings_struct record = sample_record();
+    record.Freq = 1500;
+    QStringList texts;
+    for (const BoxRequest &box : save_record(chosen, record))
+        texts << box.text;
+    return texts;
 }
 
 // The bytes of sample_record() saved under a name ending in ".z57".
@@ -81,15 +92,12 @@ constexpr char full_disk_target[] = "ZR57_TEST_FULL_DISK_TARGET";
 // reported as failed.
 void save_refused(const QString &path)
 {
-    Window w;
-    w.settings = sample_record();
-    w.settings.Number_board = 77;
-    w.main.Data_out_form();
-    const Answered_boxes boxes;
-    const Answered_dialogs dialogs(path);
-    w.main.N3Click();
-    QCOMPARE(boxes.texts(), QStringList{"Файл не удается сохранить."});
-    QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка!"));
+    Settings_struct other = sample_record();
+    other.Number_board = 77;
+    const std::vector<BoxRequest> boxes = save_record(path, other);
+    QCOMPARE(boxes.size(), std::size_t(1));
+    QCOMPARE(boxes[0].text, QStringLiteral("Файл не удается сохранить."));
+    QCOMPARE(boxes[0].caption, QStringLiteral("Ошибка!"));
 }
 
 // Keeps opening the named pipe for writing until stopped. Opening a pipe for
