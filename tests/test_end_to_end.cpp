@@ -3,17 +3,16 @@
 // afresh for every case. Boxes are answered in code; every wait has a limit
 // of seconds. When a case fails, the simulator's frame log is printed.
 #include "link/serial/serial_com_port.h"
-#include "settings/settings_file.h"
 #include "support/answered_boxes.h"
+#include "support/connection_menus.h"
 #include "support/files.h"
 #include "support/sample_record.h"
 #include "support/ux40_simulator.h"
 #include "support/window_contents.h"
-#include "support/connection_menus.h"
 #include "ui/main/Zr57.h"
+#include "ui/platform/combo_box.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/picture.h"
-#include "ux40-sim/factory_image.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -34,43 +33,79 @@ constexpr int patience_ms = 10'000;
 const QString write_question = QStringLiteral("Выполнить передачу параметров в модуль ЖР57?");
 const QString done = QStringLiteral("Параметры успешно переданы в модуль ЖР57");
 
-QByteArray image_of(Settings_struct record)
-{
-    QByteArray image(Settings_buf_size, '\0');
-    Data_in_buf(record, reinterpret_cast<std::uint8_t *>(image.data()));
-    return image;
-}
+// The bytes below are written out by hand from the layout of the module's
+// parameter memory, and the texts from what the window is to show, so that
+// a wrong offset, byte order or conversion in the program cannot agree with
+// itself here.
 
-QByteArray factory_image()
-{
-    const ux40::Image image = ux40::factory_image();
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
-}
+// sample_record() as its 40-byte image: pattern codes most significant byte
+// first, the 16-bit numbers least significant byte first, the frequency 0.
+const QByteArray sample_image = QByteArray::fromHex(
+    "01"             // 0x00 parameters may be changed over RS-485
+    "12345678"       // 0x01 after power-on
+    "9ABCDEF0"       // 0x05 waiting for data
+    "00003F06"       // 0x09 data missing
+    "0D C8 01 07"    // 0x0D time-out 7.0 s, pause 6.00 s, message on, brightness 7
+    "F7 02 13"       // 0x11 address 247, 19200 bit/s, module 19
+    "01 01 C6 FE 01" // 0x14 measuring, trailing edge, period 99.5 s, stop after 255, "тОб/мин"
+    "FFFFFFFF"       // 0x19 shaft stopped
+    "0000"           // 0x1D measured frequency
+    "01 06 FF"       // 0x1F CAN on, 40 kbit/s, transmitter code 255
+    "FFFF"           // 0x22 transmitter number 65535
+    "24 06 03 02");  // 0x24 data code 36, offset 6, "float 4 байта", "##.##"
 
-QByteArray settings_file(Settings_struct record)
-{
-    const Settings_file_bytes bytes = settings_file_bytes(record);
-    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
-}
+// The settings file of sample_record(): its image and the CRC-8/MAXIM of it.
+const QByteArray sample_file = sample_image + QByteArray::fromHex("9A");
 
-// What a window shows, the measured frequency aside.
-Window_contents settings_shown(const TMain &main)
+// What a window shows (window_contents), with every list's selected item by
+// its text, and without the measured frequency.
+using Texts = Window_contents;
+
+Texts texts_shown(const TMain &main)
 {
-    Window_contents shown = window_contents(main);
+    Texts shown = window_contents(main);
+    for (const ComboBox *list : main.findChildren<ComboBox *>())
+        shown[list->objectName()] = list->currentText();
     shown.erase(QStringLiteral("MaskEdit_Freq_out"));
     return shown;
 }
 
-// What a window shows for the record in `image` with firmware `version`.
-Window_contents settings_shown_for(const QByteArray &image, std::uint32_t version)
-{
-    Settings_struct record;
-    Data_in_struct(record, reinterpret_cast<const std::uint8_t *>(image.constData()));
-    TMain window(record);
-    window.Version = version;
-    window.Data_out_form();
-    return settings_shown(window);
-}
+// The window after reading a module with the factory settings of ux40-sim
+// (module number 057, "8888" after power-on).
+const Texts factory_shown = {
+    {"MaskEdit_Number_board", "057"},      {"MaskEdit_Version", "01.01"},
+    {"Label_CAN2_0B", "hidden"},           {"CheckBox_RS485_set_param", "ticked"},
+    {"Edit_LED_Start", "7F7F7F7F"},        {"MaskEdit_Time_start", "0.99"},
+    {"Edit_LED_Wait", "40404040"},         {"CheckBox_Enable_out_error", "ticked"},
+    {"MaskEdit_Time_out_interf", "02.0"},  {"Edit_LED_Err", "79505000"},
+    {"ComboBox_LED_bright", "Макс."},      {"MaskEdit_RS485_adres", "001"},
+    {"ComboBox_RS485_rate", "19200"},      {"CheckBox_Enable_measur_freq", "ticked"},
+    {"ComboBox_Front_activ", "Передний"},  {"MaskEdit_Time_measur", "00.5"},
+    {"MaskEdit_Time_out_stop", "004"},     {"ComboBox_Format_out", "Об/мин"},
+    {"Edit_LED_Stop", "6D785C73"},         {"CheckBox_CAN_Enable", "clear"},
+    {"ComboBox_CAN_speed", "250"},         {"MaskEdit_CAN_Code_modul", "001"},
+    {"MaskEdit_CAN_Number_modul", "00001"}, {"MaskEdit_CAN_Data_code", "000"},
+    {"MaskEdit_CAN_byte_offset", "0"},     {"ComboBox_CAN_Data_type", "unsigned int"},
+    {"ComboBox_CAN_Data_format", "####"},
+};
+
+// The window after reading a module that holds sample_record().
+const Texts sample_shown = {
+    {"MaskEdit_Number_board", "019"},       {"MaskEdit_Version", "01.01"},
+    {"Label_CAN2_0B", "hidden"},            {"CheckBox_RS485_set_param", "ticked"},
+    {"Edit_LED_Start", "12345678"},         {"MaskEdit_Time_start", "6.00"},
+    {"Edit_LED_Wait", "9ABCDEF0"},          {"CheckBox_Enable_out_error", "ticked"},
+    {"MaskEdit_Time_out_interf", "07.0"},   {"Edit_LED_Err", "00003F06"},
+    {"ComboBox_LED_bright", "7"},           {"MaskEdit_RS485_adres", "247"},
+    {"ComboBox_RS485_rate", "19200"},       {"CheckBox_Enable_measur_freq", "ticked"},
+    {"ComboBox_Front_activ", "Задний"},     {"MaskEdit_Time_measur", "99.5"},
+    {"MaskEdit_Time_out_stop", "255"},      {"ComboBox_Format_out", "тОб/мин"},
+    {"Edit_LED_Stop", "FFFFFFFF"},          {"CheckBox_CAN_Enable", "ticked"},
+    {"ComboBox_CAN_speed", "40"},           {"MaskEdit_CAN_Code_modul", "255"},
+    {"MaskEdit_CAN_Number_modul", "65535"}, {"MaskEdit_CAN_Data_code", "036"},
+    {"MaskEdit_CAN_byte_offset", "6"},      {"ComboBox_CAN_Data_type", "float 4 байта"},
+    {"ComboBox_CAN_Data_format", "##.##"},
+};
 
 // CPU time the whole test process has used, in milliseconds.
 qint64 cpu_ms()
@@ -176,16 +211,15 @@ struct Bench {
     }
 
     // "Прочитать настройки из модуля" into a cleared window; true once the
-    // window shows the record of `image`.
-    bool read_shows(const QByteArray &image)
+    // window shows `expected`.
+    bool read_shows(const Texts &expected)
     {
         Data_reset(settings);
         main.Data_out_form();
-        const Window_contents expected = settings_shown_for(image, main.Version);
         main.N6->trigger();
-        if (QTest::qWaitFor([&] { return settings_shown(main) == expected; }, patience_ms))
+        if (QTest::qWaitFor([&] { return texts_shown(main) == expected; }, patience_ms))
             return true;
-        qInfo() << changes(expected, settings_shown(main));
+        qInfo() << changes(expected, texts_shown(main));
         return false;
     }
 };
@@ -232,26 +266,25 @@ private slots:
     void reading_data()
     {
         QTest::addColumn<QByteArray>("stored"); // the simulator's non-volatile file, empty for none
-        QTest::addColumn<QByteArray>("image");
-        QTest::newRow("factory settings") << QByteArray() << factory_image();
-        QTest::newRow("stored settings") << settings_file(sample_record()) << image_of(sample_record());
+        QTest::addColumn<Texts>("shown");
+        QTest::newRow("factory settings") << QByteArray() << factory_shown;
+        QTest::newRow("stored settings") << sample_file << sample_shown;
     }
     void reading()
     {
         QFETCH(QByteArray, stored);
-        QFETCH(QByteArray, image);
+        QFETCH(Texts, shown);
         Bench bench;
-        if (!stored.isEmpty()) {
-            QFile file(bench.nvram());
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(stored) == stored.size());
-        }
+        if (!stored.isEmpty())
+            write_file(bench.nvram(), stored);
         QVERIFY(bench.start());
         QVERIFY(bench.connect());
-        QVERIFY(bench.read_shows(image));
-        Settings_struct expected;
-        Data_in_struct(expected, reinterpret_cast<const std::uint8_t *>(image.constData()));
-        expected.Freq = bench.settings.Freq; // measured, not stored
-        QVERIFY(bench.settings == expected);
+        QVERIFY(bench.read_shows(shown));
+        if (!stored.isEmpty()) {
+            Settings_struct expected = sample_record();
+            expected.Freq = bench.settings.Freq; // measured, not stored
+            QVERIFY(bench.settings == expected);
+        }
         QVERIFY(bench.texts().isEmpty());
     }
 
@@ -264,7 +297,7 @@ private slots:
         const QByteArray memory = bench.sim.stop();
         QCOMPARE(memory.size(), 256);
         // the image as the window holds it, then the firmware word
-        const QByteArray expected = image_of(sample_record()) + QByteArray::fromHex("6500");
+        const QByteArray expected = sample_image + QByteArray::fromHex("6500");
         QCOMPARE(memory.left(0x2A).toHex(' '), expected.toHex(' '));
         QVERIFY(!QFile::exists(bench.nvram())); // written, not stored
     }
@@ -275,17 +308,17 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("question");
-        QTest::addColumn<QByteArray>("kept"); // the image read after the command and after a restart
+        QTest::addColumn<Texts>("kept"); // what reading shows after the command and after a restart
         QTest::addColumn<QByteArray>("file"); // the non-volatile file, empty for none
-        QTest::newRow("reset") << "N8" << "Выполнить сброс модуля ЖР57?" << factory_image() << QByteArray();
+        QTest::newRow("reset") << "N8" << "Выполнить сброс модуля ЖР57?" << factory_shown << QByteArray();
         QTest::newRow("store") << "N9" << "Сохранить текущие настроки модуля ЖР57 \n\r в энергонезависимой памяти?"
-                               << image_of(sample_record()) << settings_file(sample_record());
+                               << sample_shown << sample_file;
     }
     void reset_and_store()
     {
         QFETCH(QString, command);
         QFETCH(QString, question);
-        QFETCH(QByteArray, kept);
+        QFETCH(Texts, kept);
         QFETCH(QByteArray, file);
         Bench bench;
         QVERIFY(bench.start());

@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
+
+#include <termios.h>
 
 namespace {
 
@@ -191,6 +194,47 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(line.bytes, QByteArray("still mine"), patience_ms);
         line.port.Close();
         QCOMPARE(open_error(second, "COM1"), QStringLiteral("opened"));
+    }
+
+    void line_settings_data()
+    {
+        QTest::addColumn<QString>("field"); // of termios, or a speed
+        QTest::addColumn<uint>("bits");
+        QTest::addColumn<uint>("expected"); // those of `bits` that are set
+        QTest::newRow("receives at 19200 bit/s") << "ispeed" << ~0u << uint(B19200);
+        QTest::newRow("sends at 19200 bit/s") << "ospeed" << ~0u << uint(B19200);
+        QTest::newRow("8 data bits") << "cflag" << uint(CSIZE) << uint(CS8);
+        QTest::newRow("no parity") << "cflag" << uint(PARENB) << 0u;
+        QTest::newRow("1 stop bit") << "cflag" << uint(CSTOPB) << 0u;
+        QTest::newRow("no RTS/CTS flow control") << "cflag" << uint(CRTSCTS) << 0u;
+        QTest::newRow("modem lines ignored, receiver on") << "cflag" << uint(CLOCAL | CREAD) << uint(CLOCAL | CREAD);
+        QTest::newRow("no XON/XOFF either way") << "iflag" << uint(IXON | IXOFF | IXANY) << 0u;
+        QTest::newRow("no parity check or marking") << "iflag" << uint(INPCK | PARMRK) << 0u;
+        QTest::newRow("raw input bytes")
+            << "iflag" << uint(ISTRIP | INLCR | IGNCR | ICRNL | BRKINT | IGNBRK | IUCLC) << 0u;
+        QTest::newRow("raw output") << "oflag" << uint(OPOST) << 0u;
+        QTest::newRow("no line editing, echo or signals")
+            << "lflag" << uint(ICANON | ECHO | ECHONL | ISIG | IEXTEN) << 0u;
+    }
+
+    // The line as Open leaves it, read back from the terminal's settings:
+    // 19200 bit/s both ways, 8N1, no flow control, raw bytes both ways.
+    void line_settings()
+    {
+        QFETCH(QString, field);
+        QFETCH(uint, bits);
+        QFETCH(uint, expected);
+        Line line;
+        QVERIFY(line.pty.ok());
+        line.port.Open("COM1");
+        termios settings{};
+        QVERIFY(line.pty.slave_settings(settings));
+        const std::map<QString, uint> fields = {
+            {"ispeed", ::cfgetispeed(&settings)}, {"ospeed", ::cfgetospeed(&settings)},
+            {"cflag", settings.c_cflag},          {"iflag", settings.c_iflag},
+            {"oflag", settings.c_oflag},          {"lflag", settings.c_lflag},
+        };
+        QCOMPARE(fields.at(field) & bits, expected);
     }
 
     void failed_opening_data()

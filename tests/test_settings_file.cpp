@@ -11,8 +11,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,21 +50,32 @@ const QByteArray cannot_open = "<cannot open>";
 
 QStringList entries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// Saves sample_record() from a window, with 1500 in the frequency field,
-// choosing `chosen` in the dialog. Gives the texts of the boxes shown.
-QStringList save_sample(const QString &chosen)
+// Saves `record` from a window that shows it, choosing `chosen` in the
+// dialog. Gives the boxes shown.
+std::vector<BoxRequest> save_record(const QString &chosen, const Settings_struct &record)
 {
     Window w;
-    w.settings = sample_record();
-    w.settings.Freq = 1500;
+    w.settings = record;
     w.main.Data_out_form();
     const Answered_boxes boxes;
     const Answered_dialogs dialogs(chosen);
     w.main.N3Click();
-    return boxes.texts();
+    return boxes.boxes;
+}
+
+// Saves sample_record() with 1500 in the frequency field. Gives the texts
+// of the boxes shown.
+QStringList save_sample(const QString &chosen)
+{
+    Settings_struct record = sample_record();
+    record.Freq = 1500;
+    QStringList texts;
+    for (const BoxRequest &box : save_record(chosen, record))
+        texts << box.text;
+    return texts;
 }
 
 // The bytes of sample_record() saved under a name ending in ".z57".
@@ -61,6 +84,50 @@ QByteArray saved_sample(const QString &path)
     const QStringList boxes = save_sample(path);
     return boxes.isEmpty() ? read_file(path, cannot_open) : "<box: " + boxes.join(' ').toUtf8() + '>';
 }
+
+// Set in the child process of save_on_full_disk: the file it saves over.
+constexpr char full_disk_target[] = "ZR57_TEST_FULL_DISK_TARGET";
+
+// Saves a record other than the one in `path` over it; the save must be
+// reported as failed.
+void save_refused(const QString &path)
+{
+    Settings_struct other = sample_record();
+    other.Number_board = 77;
+    const std::vector<BoxRequest> boxes = save_record(path, other);
+    QCOMPARE(boxes.size(), std::size_t(1));
+    QCOMPARE(boxes[0].text, QStringLiteral("Файл не удается сохранить."));
+    QCOMPARE(boxes[0].caption, QStringLiteral("Ошибка!"));
+}
+
+// Keeps opening the named pipe for writing until stopped. Opening a pipe for
+// reading waits for a writer; this one comes, so that such a wait ends and
+// shows as a wrong message rather than a test that never ends.
+class Pipe_writer {
+public:
+    explicit Pipe_writer(const QString &path)
+        : thread_([this, name = QFile::encodeName(path)] {
+              while (!stop_) {
+                  const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0)
+                      ::close(fd);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~Pipe_writer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    Pipe_writer(const Pipe_writer &) = delete;
+    Pipe_writer &operator=(const Pipe_writer &) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -266,6 +333,105 @@ private slots:
         QVERIFY(boxes.boxes[0].buttons == BoxButtons::Ok);
         QCOMPARE(read_file(dir.filePath(kept), cannot_open), old);
         QCOMPARE(entries(dir.path()), before); // no temporary file left
+    }
+
+    void save_on_full_disk_data()
+    {
+        QTest::addColumn<int>("limit"); // bytes the child may write into a file
+        QTest::newRow("nothing fits") << 0;
+        QTest::newRow("a short write") << 20;
+        QTest::newRow("all but the CRC") << 40;
+    }
+
+    // Every write past the file size limit fails, as on a full disk. A child
+    // process saves under the limit (this test again, with full_disk_target
+    // set): the save is reported, and the old file stays as it was, with
+    // nothing left beside it.
+    void save_on_full_disk()
+    {
+        const QString child_target = qEnvironmentVariable(full_disk_target);
+        if (!child_target.isEmpty()) {
+            save_refused(child_target);
+            return;
+        }
+        QFETCH(int, limit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("existing.z57"));
+        const QByteArray old = saved_sample(path);
+        QCOMPARE(old.size(), 41);
+
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({QStringLiteral("save_on_full_disk:") + QLatin1String(QTest::currentDataTag())});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(full_disk_target), path);
+        child.setProcessEnvironment(environment);
+        child.setChildProcessModifier([limit] {
+            const rlimit size{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+        });
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start();
+        QVERIFY(child.waitForFinished(60'000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QCOMPARE(read_file(path, cannot_open), old);
+        QCOMPARE(entries(dir.path()), QStringList{"existing.z57"});
+    }
+
+    // Saving keeps what surrounds the file: an old file's permissions, and a
+    // link to it, which stays a link to the saved file.
+    void save_keeps_permissions_and_links()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("conf.z57"));
+        const QString link = dir.filePath(QStringLiteral("link.z57"));
+        write_file(path, QByteArray(41, '\0'));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        QVERIFY(QFile::link(path, link));
+
+        const QByteArray saved = saved_sample(link);
+        QCOMPARE(saved.size(), 41);
+        QCOMPARE(read_file(path), saved);
+        QCOMPARE(QFileInfo(link).symLinkTarget(), path);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(entries(dir.path()), (QStringList{"conf.z57", "link.z57"}));
+
+        // a new file gets the permissions every new file gets
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        const QString fresh = dir.filePath(QStringLiteral("fresh.z57"));
+        QCOMPARE(saved_sample(fresh).size(), 41);
+        QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0666 & ~mask));
+    }
+
+    // A named pipe is neither read, which would wait for a writer, nor
+    // replaced by a save.
+    void named_pipe()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pipe.z57"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        Window w;
+        w.settings = sample_record();
+        w.main.Data_out_form();
+        {
+            const Pipe_writer writer(path);
+            const Answered_boxes boxes;
+            const Answered_dialogs dialogs(path);
+            w.main.N2Click();
+            QCOMPARE(boxes.texts(), QStringList{"Файл не удается открыть."});
+        }
+        QVERIFY(w.settings == sample_record());
+        save_refused(path);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QCOMPARE(entries(dir.path()), QStringList{"pipe.z57"});
     }
 
     void open_fails_data()

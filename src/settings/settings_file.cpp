@@ -1,9 +1,46 @@
 #include "settings/settings_file.h"
 
+#include "settings/atomic_file.h"
 #include "settings/crc8.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Opens `path` for reading when it is a plain file. Anything else is refused
+// before it is read: opening a named pipe would wait for a writer, and a
+// device may never end.
+bool open_plain_file(const QString &path, QFile &file)
+{
+#ifdef Q_OS_WIN
+    file.setFileName(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+#else
+    // The file opened is the file tested, whatever happens to the name in
+    // between. Without O_NONBLOCK opening a pipe would wait; a plain file
+    // ignores it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#endif
+}
+
+} // namespace
 
 QString settings_file_name(const QString &chosen)
 {
@@ -34,21 +71,13 @@ bool settings_file_intact(const std::uint8_t *bytes, std::size_t count)
 bool write_settings_file(const QString &path, Settings_struct &record)
 {
     const Settings_file_bytes bytes = settings_file_bytes(record);
-    QSaveFile file(path); // never falls back to writing the target in place
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char *>(bytes.data()), size) != size) {
-        file.cancelWriting();
-        return false; // the temporary file goes with `file`
-    }
-    return file.commit();
+    return write_file_atomically(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 Open_result read_settings_file(const QString &path, Settings_struct &record)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!open_plain_file(path, file))
         return Open_result::Cannot_open;
     Settings_file_bytes bytes{};
     std::size_t count = 0;

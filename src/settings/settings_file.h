@@ -26,10 +26,9 @@ Settings_file_bytes settings_file_bytes(Settings_struct &record);
 // matches its image.
 bool settings_file_intact(const std::uint8_t *bytes, std::size_t count);
 
-// Saves the record under exactly `path`. The bytes go to a temporary file in
-// the same folder that then replaces the target, so the target holds either
-// its old contents or the whole new file. False when the file could not be
-// written; the target is then untouched.
+// Saves the record under exactly `path` with write_file_atomically(): the
+// target holds either its old contents or the whole new file. False when the
+// file could not be written; the target is then untouched.
 bool write_settings_file(const QString &path, Settings_struct &record);
 
 enum class Open_result {
@@ -39,5 +38,6 @@ enum class Open_result {
 };
 
 // Reads at most the first 41 bytes of the file (more are never read) and, if
-// they are intact, takes the image into the record.
+// they are intact, takes the image into the record. Only a plain file is
+// opened; a folder, a named pipe or a device cannot be.
 Open_result read_settings_file(const QString &path, Settings_struct &record);

@@ -56,6 +56,13 @@ void PseudoTerminal::hang_up()
     master_ = -1;
 }
 
+// The terminal settings belong to the slave; asked on the master, the
+// system answers for the slave.
+bool PseudoTerminal::slave_settings(termios &settings) const
+{
+    return master_ >= 0 && ::tcgetattr(master_, &settings) == 0;
+}
+
 bool PseudoTerminal::hold_slave()
 {
     held_slave_ = ::open(slave_path_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);

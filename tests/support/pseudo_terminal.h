@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <termios.h>
+
 class PseudoTerminal {
 public:
     PseudoTerminal();
@@ -21,6 +23,10 @@ public:
     QByteArray received();
     // The far end goes away, like an unplugged adapter.
     void hang_up();
+
+    // The line settings of the slave, as the program that opened it left
+    // them (bit rate, character size, parity, flow control, modes).
+    bool slave_settings(termios &settings) const;
 
     // Opens the slave in raw mode a second time, as a program that used the
     // line before would hold it; slave_input() then tells how many received

@@ -5,6 +5,7 @@
 #include "ui/main/machine_port.h"
 #include "ui/main/pictures.h"
 #include "ui/platform/combo_box.h"
+#include "ui/platform/file_dialog.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/menu_item.h"
@@ -133,6 +134,7 @@ QFileDialog *settings_file_dialog(QWidget *owner, const char *name, QFileDialog:
     d->setNameFilter(kSettingsFilter);
     d->setDirectory(QStringLiteral("."));
     d->setOption(QFileDialog::DontConfirmOverwrite, true);
+    set_up_file_dialog(*d);
     return d;
 }
 

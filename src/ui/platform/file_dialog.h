@@ -1,4 +1,5 @@
-// Running a file dialog behind a seam that tests can answer.
+// File dialogs: Qt's own dialog made fit for the program, and running a
+// dialog behind a seam that tests can answer.
 #pragma once
 
 #include <QString>
@@ -6,6 +7,19 @@
 #include <functional>
 
 class QFileDialog;
+
+// Sets up a file dialog whose name filters are set. Qt's own dialog, the one
+// used where the desktop offers none, then
+// - speaks Russian throughout: "Папка" for a folder, sizes in "КБ", dates in
+//   the Russian short form (Qt's translation leaves these English);
+// - opens at a first size at which the side bar and every column of the
+//   detail view show their texts whole;
+// - takes a pattern "*.*" as every file, as on Windows, whose convention it
+//   is: Qt would hide the names without a point;
+// - leaves no popup open when it closes: the name completer's list is a
+//   window of its own, which Qt would leave open, eating the next key.
+// The desktop's own dialogs do all this themselves and are left alone.
+void set_up_file_dialog(QFileDialog &dialog);
 
 // Shows the dialog and returns the chosen file name, or an empty string when
 // the user cancelled.

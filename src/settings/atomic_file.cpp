@@ -1,0 +1,178 @@
+// Whole files written through a temporary file and a rename.
+#include "settings/atomic_file.h"
+
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <QSaveFile>
+#else
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The file a save under `path` replaces: a link is followed to the file it
+// names, even one that does not exist yet, so that the link stays a link.
+QString final_target(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 64 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+#ifndef Q_OS_WIN
+
+bool failed(int code, QString *error)
+{
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(code));
+    return false;
+}
+
+// A temporary file beside the target, removed again unless it was renamed.
+class Temporary_file {
+public:
+    Temporary_file() = default;
+    ~Temporary_file()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.isEmpty())
+            ::unlink(name_.constData());
+    }
+    Temporary_file(const Temporary_file &) = delete;
+    Temporary_file &operator=(const Temporary_file &) = delete;
+
+    // Creates "<target>.XXXXXX", a name not taken yet; -1 with errno set when
+    // it cannot.
+    int create(const QByteArray &target, mode_t mode)
+    {
+        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray name = target + '.';
+            for (int i = 0; i < 6; ++i)
+                name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+            fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd_ >= 0) {
+                name_ = name;
+                return fd_;
+            }
+            if (errno != EEXIST)
+                return -1;
+        }
+        return -1;
+    }
+
+    // Closes the file; -1 with errno set when the system reports a failure,
+    // which may be a delayed write error.
+    int close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd);
+    }
+
+    // Puts the file in place of `target`; from then on it is no longer ours.
+    int rename_to(const QByteArray &target)
+    {
+        if (::rename(name_.constData(), target.constData()) != 0)
+            return -1;
+        name_.clear();
+        return 0;
+    }
+
+private:
+    int fd_ = -1;
+    QByteArray name_;
+};
+
+bool write_all(int fd, QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) { // no progress and no reason given
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Some file systems cannot flush a folder;
+// the file is in place by now either way, so the outcome does not decide.
+void flush_folder(const QByteArray &target)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+#endif
+
+} // namespace
+
+#ifdef Q_OS_WIN
+
+// Unbuffered, so that a failing write shows in write()'s result; commit()
+// flushes the file to the disk before it replaces the target.
+bool write_file_atomically(const QString &path, QByteArrayView bytes, QString *error)
+{
+    QSaveFile file(final_target(path));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
+#else
+
+bool write_file_atomically(const QString &path, QByteArrayView bytes, QString *error)
+{
+    const QByteArray target = QFile::encodeName(final_target(path));
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return failed(errno, error);
+    if (exists && !S_ISREG(old.st_mode))
+        return failed(S_ISDIR(old.st_mode) ? EISDIR : EINVAL, error);
+    // A file its owner has made read-only stays as it is.
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        return failed(errno, error);
+
+    // Until it is complete the new file is readable by its owner only.
+    Temporary_file temporary;
+    const int fd = temporary.create(target, exists ? S_IRUSR | S_IWUSR : 0666);
+    if (fd < 0 || !write_all(fd, bytes))
+        return failed(errno, error);
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return failed(errno, error);
+    if (::fsync(fd) != 0 || temporary.close() != 0 || temporary.rename_to(target) != 0)
+        return failed(errno, error);
+    flush_folder(target);
+    return true;
+}
+
+#endif
