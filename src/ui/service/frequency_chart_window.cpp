@@ -1,0 +1,335 @@
+#include "ui/service/frequency_chart_window.h"
+
+#include "ui/service/service_file.h"
+
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+// At most ten repaints a second for new readings; once a second for the
+// time alone.
+constexpr int batch_ms = 100;
+constexpr int clock_ms = 1000;
+
+struct Span {
+    const char *caption;
+    int minutes;
+    const char *time_format;
+};
+constexpr std::array<Span, 3> spans{{{"1 мин", 1, "HH:mm:ss"}, {"10 мин", 10, "HH:mm:ss"}, {"60 мин", 60, "HH:mm"}}};
+constexpr int default_span = 1; // 10 minutes
+
+const QColor line_colour(0, 110, 40);
+const QColor gap_colour(128, 128, 128, 70);
+
+QLabel *figure(const char *name)
+{
+    auto *label = new QLabel(QStringLiteral("—"));
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QPushButton *button(const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *parent)
+    : QWidget(parent, Qt::Window), series_(series)
+{
+    setObjectName(QStringLiteral("Freq_chart"));
+    setWindowTitle(QStringLiteral("График частоты"));
+
+    ComboBox_span = new QComboBox;
+    ComboBox_span->setObjectName(QStringLiteral("ComboBox_span"));
+    for (const Span &span : spans)
+        ComboBox_span->addItem(QString::fromUtf8(span.caption), span.minutes);
+    ComboBox_span->setCurrentIndex(default_span);
+    Button_pause = button("Button_pause", QStringLiteral("Пауза"));
+    Button_pause->setCheckable(true);
+    Button_csv = button("Button_csv", QStringLiteral("Сохранить CSV…"));
+    Button_png = button("Button_png", QStringLiteral("Сохранить PNG…"));
+
+    Chart = new QChart;
+    Chart->legend()->hide();
+    Chart->setMargins(QMargins(4, 4, 4, 4));
+    Chart->setBackgroundRoundness(0);
+    Axis_time = new QDateTimeAxis;
+    Axis_time->setTickCount(7);
+    Axis_value = new QValueAxis;
+    Axis_value->setLabelFormat(QStringLiteral("%d"));
+    Chart->addAxis(Axis_time, Qt::AlignBottom);
+    Chart->addAxis(Axis_value, Qt::AlignLeft);
+
+    // The grey bands: the area between a line that rises to the top over
+    // each gap and one along the bottom.
+    Gaps = new QAreaSeries;
+    gapTop_ = new QLineSeries(Gaps);
+    gapBottom_ = new QLineSeries(Gaps);
+    Gaps->setUpperSeries(gapTop_);
+    Gaps->setLowerSeries(gapBottom_);
+    Gaps->setPen(Qt::NoPen);
+    Gaps->setBrush(gap_colour);
+    Chart->addSeries(Gaps);
+    Gaps->attachAxis(Axis_time);
+    Gaps->attachAxis(Axis_value);
+
+    Chart_view = new QChartView(Chart);
+    Chart_view->setObjectName(QStringLiteral("Chart_view"));
+    Chart_view->setMinimumSize(360, 220);
+
+    Label_last = figure("Label_last");
+    QFont big = Label_last->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    Label_last->setFont(big);
+    Label_min = figure("Label_min");
+    Label_mean = figure("Label_mean");
+    Label_max = figure("Label_max");
+    Label_count = figure("Label_count");
+    Label_state = new QLabel;
+    Label_state->setObjectName(QStringLiteral("Label_state"));
+    auto *legend = new QLabel(QStringLiteral("Серые полосы: нет связи"));
+    legend->setWordWrap(true);
+    legend->setEnabled(false);
+
+    auto *figures = new QFormLayout;
+    figures->addRow(QStringLiteral("Последнее:"), Label_last);
+    figures->addRow(QStringLiteral("Минимум:"), Label_min);
+    figures->addRow(QStringLiteral("Среднее:"), Label_mean);
+    figures->addRow(QStringLiteral("Максимум:"), Label_max);
+    figures->addRow(QStringLiteral("Отсчётов:"), Label_count);
+    auto *side = new QVBoxLayout;
+    side->addLayout(figures);
+    side->addWidget(Label_state);
+    side->addStretch(1);
+    side->addWidget(legend);
+
+    Plot = new QWidget;
+    Plot->setObjectName(QStringLiteral("Plot"));
+    Plot->setAutoFillBackground(true);
+    auto *plot = new QHBoxLayout(Plot);
+    plot->setContentsMargins(0, 0, 8, 0);
+    plot->addWidget(Chart_view, 1);
+    plot->addLayout(side);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Интервал:")));
+    top->addWidget(ComboBox_span);
+    top->addWidget(Button_pause);
+    top->addStretch(1);
+    top->addWidget(Button_csv);
+    top->addWidget(Button_png);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(Plot, 1);
+
+    Timer_batch = new QTimer(this);
+    Timer_batch->setObjectName(QStringLiteral("Timer_batch"));
+    Timer_batch->setSingleShot(true);
+    Timer_batch->setInterval(batch_ms);
+    connect(Timer_batch, &QTimer::timeout, this, &FrequencyChartWindow::refresh);
+    Timer_clock = new QTimer(this);
+    Timer_clock->setObjectName(QStringLiteral("Timer_clock"));
+    Timer_clock->setInterval(clock_ms);
+    connect(Timer_clock, &QTimer::timeout, this, &FrequencyChartWindow::clock_tick);
+    connect(&series_, &FrequencySeries::changed, this, &FrequencyChartWindow::reading_added);
+
+    connect(ComboBox_span, &QComboBox::currentIndexChanged, this, &FrequencyChartWindow::refresh);
+    connect(Button_pause, &QPushButton::toggled, this, &FrequencyChartWindow::set_paused);
+    connect(Button_csv, &QPushButton::clicked, this, &FrequencyChartWindow::save_csv);
+    connect(Button_png, &QPushButton::clicked, this, &FrequencyChartWindow::save_png);
+
+    resize(820, 420);
+    refresh();
+}
+
+qint64 FrequencyChartWindow::span_ms() const
+{
+    return qint64(ComboBox_span->currentData().toInt()) * 60'000;
+}
+
+qint64 FrequencyChartWindow::view_end() const
+{
+    return paused_ ? pausedAt_ : series_.clock();
+}
+
+void FrequencyChartWindow::reading_added()
+{
+    if (isVisible() && !paused_ && !Timer_batch->isActive())
+        Timer_batch->start();
+}
+
+void FrequencyChartWindow::clock_tick()
+{
+    if (!paused_ && series_.clock() - lastRefresh_ >= clock_ms - batch_ms)
+        refresh();
+}
+
+void FrequencyChartWindow::set_paused(bool paused)
+{
+    paused_ = paused;
+    if (paused) {
+        pausedAt_ = series_.clock();
+        Timer_batch->stop();
+        Timer_clock->stop();
+    } else if (isVisible()) {
+        Timer_clock->start();
+    }
+    refresh();
+}
+
+void FrequencyChartWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!paused_)
+        Timer_clock->start();
+    refresh();
+}
+
+// Hidden, it costs nothing: the series records on its own.
+void FrequencyChartWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    Timer_batch->stop();
+    Timer_clock->stop();
+}
+
+QLineSeries *FrequencyChartWindow::new_line()
+{
+    auto *line = new QLineSeries;
+    QPen pen(line_colour);
+    pen.setWidthF(1.5);
+    line->setPen(pen);
+    Chart->addSeries(line);
+    line->attachAxis(Axis_time);
+    line->attachAxis(Axis_value);
+    return line;
+}
+
+void FrequencyChartWindow::refresh()
+{
+    Timer_batch->stop();
+    lastRefresh_ = series_.clock();
+
+    const qint64 to = view_end();
+    const qint64 from = to - span_ms();
+    const SpanStats stats = series_.stats(from, to);
+
+    // The value axis fits the readings of the span, with a margin.
+    double low = 0, high = 100;
+    if (stats.count > 0) {
+        const double margin = std::max(5.0, (stats.max - stats.min) * 0.05);
+        low = std::max(0.0, stats.min - margin);
+        high = stats.max + margin;
+    }
+    Axis_value->setRange(low, high);
+    Axis_value->applyNiceNumbers();
+    Axis_time->setFormat(QLatin1String(spans[static_cast<std::size_t>(ComboBox_span->currentIndex())].time_format));
+    Axis_time->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+
+    // One line a stretch of connection; a pixel column needs two readings
+    // at most.
+    const int columns = std::max(60, static_cast<int>(Chart->plotArea().width()));
+    const std::vector<std::vector<QPointF>> stretches = series_.lines(from, to, columns);
+    while (lines_.size() < stretches.size())
+        lines_.push_back(new_line());
+    while (lines_.size() > stretches.size()) {
+        Chart->removeSeries(lines_.back());
+        delete lines_.back();
+        lines_.pop_back();
+    }
+    for (std::size_t i = 0; i < stretches.size(); ++i)
+        lines_[i]->replace(QList<QPointF>(stretches[i].begin(), stretches[i].end()));
+
+    const double bottom = Axis_value->min(), ceiling = Axis_value->max();
+    QList<QPointF> top, base;
+    for (const auto &[start, end] : series_.gaps(from, to)) {
+        const auto s = static_cast<double>(start), e = static_cast<double>(end);
+        top << QPointF(s, bottom) << QPointF(s, ceiling) << QPointF(e, ceiling) << QPointF(e, bottom);
+    }
+    if (!top.isEmpty())
+        base << QPointF(top.first().x(), bottom) << QPointF(top.last().x(), bottom);
+    gapTop_->replace(top);
+    gapBottom_->replace(base);
+
+    const auto number = [](std::uint32_t v) { return QString::number(v); };
+    Label_last->setText(stats.count > 0 ? number(stats.last) : QStringLiteral("—"));
+    Label_min->setText(stats.count > 0 ? number(stats.min) : QStringLiteral("—"));
+    Label_mean->setText(stats.count > 0 ? QString::number(stats.mean, 'f', 1) : QStringLiteral("—"));
+    Label_max->setText(stats.count > 0 ? number(stats.max) : QStringLiteral("—"));
+    Label_count->setText(QString::number(stats.count));
+    if (paused_)
+        Label_state->setText(QStringLiteral("Пауза: запись идёт"));
+    else if (!series_.linked())
+        Label_state->setText(QStringLiteral("Нет связи"));
+    else
+        Label_state->clear();
+}
+
+QFileDialog *FrequencyChartWindow::SaveDialog_csv()
+{
+    if (!csvDialog_)
+        csvDialog_ = service_save_dialog(this, "SaveDialog_csv", QStringLiteral("Сохранить частоту в CSV"),
+                                         QStringLiteral("Файлы CSV (*.csv)"), QStringLiteral("csv"));
+    return csvDialog_;
+}
+
+QFileDialog *FrequencyChartWindow::SaveDialog_png()
+{
+    if (!pngDialog_)
+        pngDialog_ = service_save_dialog(this, "SaveDialog_png", QStringLiteral("Сохранить график в PNG"),
+                                         QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
+    return pngDialog_;
+}
+
+// Everything recorded, not only the span shown.
+void FrequencyChartWindow::save_csv()
+{
+    save_from_dialog(*SaveDialog_csv(), stamped_file_name(QStringLiteral("zr57-freq"), QStringLiteral("csv")),
+                     [this] { return series_.csv().toUtf8(); });
+}
+
+QImage FrequencyChartWindow::picture()
+{
+    return Plot->grab().toImage();
+}
+
+// The chart as it is shown when the button is pressed.
+void FrequencyChartWindow::save_png()
+{
+    const QImage shown = picture();
+    save_from_dialog(*SaveDialog_png(), stamped_file_name(QStringLiteral("zr57-freq"), QStringLiteral("png")),
+                     [&shown]() -> std::optional<QByteArray> {
+                         QByteArray bytes;
+                         QBuffer buffer(&bytes);
+                         if (!buffer.open(QIODevice::WriteOnly) || !shown.save(&buffer, "PNG"))
+                             return std::nullopt;
+                         return bytes;
+                     });
+}

@@ -1,0 +1,89 @@
+// «Сервис» → «График частоты»: the measured frequency over the last 1, 10
+// or 60 minutes as a line, with the last reading and the lowest, mean and
+// highest of the span beside it. Stretches without connection stay empty,
+// shaded grey. A window of its own beside the main window; closing it only
+// hides it, and the series goes on recording.
+//
+// The chart is redrawn when readings come in, at most ten times a second,
+// and once a second so that time moves on; only while it is shown and not
+// paused.
+#pragma once
+
+#include "ui/service/frequency_series.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QAreaSeries;
+class QChart;
+class QChartView;
+class QComboBox;
+class QDateTimeAxis;
+class QFileDialog;
+class QLabel;
+class QLineSeries;
+class QPushButton;
+class QTimer;
+class QValueAxis;
+
+class FrequencyChartWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrequencyChartWindow(FrequencySeries &series, QWidget *parent = nullptr);
+
+    QComboBox *ComboBox_span;    // «1 мин», «10 мин», «60 мин»
+    QPushButton *Button_pause;   // «Пауза», checkable
+    QPushButton *Button_csv;     // «Сохранить CSV…»
+    QPushButton *Button_png;     // «Сохранить PNG…»
+    QWidget *Plot;               // the chart and its figures: what PNG saves
+    QChartView *Chart_view;
+    QChart *Chart;
+    QDateTimeAxis *Axis_time;
+    QValueAxis *Axis_value;
+    QAreaSeries *Gaps;           // the grey bands
+    QLabel *Label_last;
+    QLabel *Label_min;
+    QLabel *Label_mean;
+    QLabel *Label_max;
+    QLabel *Label_count;
+    QLabel *Label_state;         // «Нет связи», «Пауза»
+    QTimer *Timer_batch;         // runs from a new reading until the chart is redrawn
+    QTimer *Timer_clock;         // moves the time on while nothing comes in
+
+    // The span shown, in ms.
+    qint64 span_ms() const;
+    // Its end: now, or the moment of the pause.
+    qint64 view_end() const;
+    // The lines drawn, one a stretch of connection.
+    const std::vector<QLineSeries *> &lines() const { return lines_; }
+
+    // Redraws the chart and its figures now.
+    void refresh();
+    void save_csv();
+    void save_png();
+    QFileDialog *SaveDialog_csv();
+    QFileDialog *SaveDialog_png();
+    // The picture PNG saves: the chart and its figures as shown.
+    QImage picture();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void reading_added();
+    void clock_tick();
+    void set_paused(bool paused);
+    QLineSeries *new_line();
+
+    FrequencySeries &series_;
+    std::vector<QLineSeries *> lines_;
+    QLineSeries *gapTop_;
+    QLineSeries *gapBottom_;
+    bool paused_ = false;
+    qint64 pausedAt_ = 0;
+    qint64 lastRefresh_ = 0; // by the series' clock
+    QFileDialog *csvDialog_ = nullptr;
+    QFileDialog *pngDialog_ = nullptr;
+};
