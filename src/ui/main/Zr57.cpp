@@ -9,6 +9,7 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
 #include "ui/platform/upper_edit.h"
+#include "ui/service/service_windows.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -165,6 +166,7 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     buildCanGroup();
     layOut();
     buildMenu();
+    buildServiceMenu();
     buildComponents();
     setFocusOrder();
 

@@ -18,6 +18,7 @@
 
 class ComboBox;
 class MaskEdit;
+class ServiceWindows;
 class Picture;
 class UpperEdit;
 class TForm1;
@@ -217,6 +218,13 @@ public:
     void Timer1Timer();
     void Timer_TimeOutTimer();
 
+    // «Сервис» (Zr57_service.cpp): the exchange log and the frequency chart,
+    // recording from the start; between «Соединение» and «Помощь».
+    std::unique_ptr<ServiceWindows> Service;
+    QMenu *Menu_service;
+    QAction *Menu_exchange_log; // "Журнал обмена", Ctrl+J
+    QAction *Menu_freq_chart;   // "График частоты", Ctrl+G
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -231,6 +239,7 @@ private:
     void setFocusOrder();
     void layOut();
     QAction *comItem(int n) const; // "COM n", n from 1 to 4
+    void buildServiceMenu();
 
     bool outerSizeFitted_ = false;
     QFileDialog *openDialog_ = nullptr;
