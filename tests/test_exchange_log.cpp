@@ -6,14 +6,17 @@
 #include "support/service_rig.h"
 #include "ui/service/exchange_log.h"
 #include "ui/service/exchange_log_window.h"
+#include "ui/service/log_lines.h"
 #include "ui/service/service_file.h"
 
 #include <QBrush>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPaintEvent>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +89,11 @@ private slots:
                      "← 44 80 20 08 20 21 22 23 24 25 26 27 | ответ: данные 20h, 8 байт",
                  }));
         QCOMPARE(model.index(0, ExchangeLogModel::Time).data().toString(), QStringLiteral("09:05:07.042"));
+        // As lines in columns under their titles.
+        QCOMPARE(model.row_text(1), QStringLiteral("09:05:07.042  →  10 28 30") + QString(51, u' ')
+                                        + QStringLiteral("  запрос режима 28h"));
+        QCOMPARE(ExchangeLogModel::header_text().indexOf(QStringLiteral("Значение")),
+                 model.row_text(1).indexOf(QStringLiteral("запрос")));
         // A frame too long for its column is whole in the tip.
         QCOMPARE(model.index(11, ExchangeLogModel::Bytes).data(Qt::ToolTipRole).toString(),
                  model.index(11, ExchangeLogModel::Bytes).data().toString());
@@ -215,8 +223,8 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});
     }
 
-    // New rows reach the view in one batch at most ten times a second, and
-    // only while it is shown; it follows them unless scrolled up.
+    // New rows reach the lines in batches, and only while the window is
+    // shown; the lines follow them unless scrolled up.
     void window_catches_up_in_batches()
     {
         ExchangeLog log;
@@ -226,23 +234,24 @@ private slots:
         window.show();
         QCOMPARE(window.model().rowCount(), 5);
 
+        // Shown just now: the next batch waits its turn.
         add_sent(log, 300);
         QVERIFY(window.Timer_batch->isActive());
         QVERIFY(window.Timer_batch->isSingleShot());
-        QCOMPARE(window.Timer_batch->interval(), 100);
+        QVERIFY(window.Timer_batch->interval() > 100 && window.Timer_batch->interval() <= 1000);
         QCOMPARE(window.model().rowCount(), 5);
         QTRY_COMPARE(window.model().rowCount(), 305);
-        QScrollBar *bar = window.Table->verticalScrollBar();
+        QScrollBar *bar = window.Lines->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
 
-        // Scrolled up, the view stays where the user put it.
+        // Scrolled up, the lines stay where the user put them.
         bar->setValue(10);
         add_sent(log, 50);
         window.refresh();
         QCOMPARE(window.model().rowCount(), 355);
         QCOMPARE(bar->value(), 10);
-        // Back at the end, it follows again.
+        // Back at the end, they follow again.
         bar->setValue(bar->maximum());
         add_sent(log, 50);
         window.refresh();
@@ -251,10 +260,70 @@ private slots:
         window.Button_clear->click();
         QCOMPARE(log.size(), 0);
         QCOMPARE(window.model().rowCount(), 0);
+        QCOMPARE(bar->maximum(), 0);
         window.close();
         QVERIFY(window.isHidden());
         add_sent(log, 1);
         QVERIFY(!window.Timer_batch->isActive());
+    }
+
+    // A batch at the end moves the lines on the screen and paints only the
+    // new ones; rows pushed out at the top keep the lines a user reads.
+    void lines_paint_what_a_batch_adds()
+    {
+        ExchangeLog log(400);
+        ExchangeLogWindow window(log);
+        add_sent(log, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LogLines &lines = *window.Lines;
+        QVERIFY(lines.verticalScrollBar()->maximum() > 0);
+
+        struct Painted : QObject {
+            int height = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    height += static_cast<QPaintEvent *>(event)->region().boundingRect().height();
+                return false;
+            }
+        } painted;
+        lines.viewport()->installEventFilter(&painted);
+        QTest::qWait(50);
+        painted.height = 0;
+        add_sent(log, 2);
+        window.refresh();
+        QTRY_VERIFY(painted.height > 0);
+        QTest::qWait(50);
+        QVERIFY2(painted.height <= 3 * lines.line_height(), qPrintable(QString::number(painted.height)));
+
+        // Scrolled up, 150 rows pushed out: the same rows stay in view.
+        lines.verticalScrollBar()->setValue(150);
+        const LogRow *top = &window.model().shown_row(150);
+        add_sent(log, 150);
+        window.refresh();
+        QCOMPARE(log.first_number(), 52);
+        QCOMPARE(&window.model().shown_row(lines.verticalScrollBar()->value()), top);
+    }
+
+    // Ctrl+A and Ctrl+C: the rows as lines of a trace file.
+    void copying_rows()
+    {
+        LogRig rig;
+        rig.connect();
+        ExchangeLogWindow window(rig.recorder);
+        window.show();
+        QTest::keySequence(window.Lines, QKeySequence::SelectAll);
+        QCOMPARE(window.Lines->selection_first(), 0);
+        QCOMPARE(window.Lines->selection_last(), 9);
+        QTest::keySequence(window.Lines, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), window.model().lines());
+
+        QTest::mouseClick(window.Lines->viewport(), Qt::LeftButton, {}, QPoint(5, window.Lines->line_height() / 2));
+        QTest::mouseClick(window.Lines->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(5, window.Lines->line_height() * 2 + 1));
+        QCOMPARE(window.Lines->selected_lines(),
+                 window.model().lines().section(QLatin1Char('\n'), 0, 2) + QLatin1Char('\n'));
     }
 };
 

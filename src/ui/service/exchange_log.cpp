@@ -52,18 +52,18 @@ void ExchangeLog::trace(const TraceEntry &entry)
 {
     if (entry.kind == TraceKind::PortOpened)
         port_ = port_device(entry.text);
-    LogRow row;
-    row.ms = clock();
-    row.kind = entry.kind;
+    LogRow kept;
+    kept.ms = clock();
+    kept.kind = entry.kind;
     if (!entry.bytes.empty())
-        row.bytes = QByteArray(reinterpret_cast<const char *>(entry.bytes.data()),
-                               static_cast<qsizetype>(entry.bytes.size()));
-    row.text = entry.text;
-    row.caption = entry.caption;
-    row.port = port_;
-    row.error = trace_is_error(entry);
-    row.poll = trace_is_poll(entry);
-    rows_.push_back(std::move(row));
+        kept.bytes = QByteArray(reinterpret_cast<const char *>(entry.bytes.data()),
+                                static_cast<qsizetype>(entry.bytes.size()));
+    kept.text = entry.text;
+    kept.caption = entry.caption;
+    kept.port = port_;
+    kept.error = trace_is_error(entry);
+    kept.poll = trace_is_poll(entry);
+    rows_.push_back(std::move(kept));
     while (size() > limit_) {
         rows_.pop_front();
         ++first_;
@@ -145,6 +145,30 @@ QString ExchangeLogModel::lines() const
 const LogRow &ExchangeLogModel::shown_row(int row) const
 {
     return log_.row(shown_.at(static_cast<std::size_t>(row)));
+}
+
+namespace {
+
+// Up to 20 bytes, a read reply of 16 data bytes, keep the meanings in line.
+constexpr int bytes_width = 20 * 3 - 1;
+
+QString columns(const QString &time, const QString &direction, const QString &bytes, const QString &meaning)
+{
+    return time.leftJustified(12) + QStringLiteral("  ") + direction + QStringLiteral("  ")
+           + bytes.leftJustified(bytes_width) + QStringLiteral("  ") + meaning;
+}
+
+} // namespace
+
+QString ExchangeLogModel::row_text(int row) const
+{
+    auto cell = [&](int column) { return data(index(row, column)).toString(); };
+    return columns(cell(Time), cell(Direction), cell(Bytes), cell(Meaning));
+}
+
+QString ExchangeLogModel::header_text()
+{
+    return columns(QStringLiteral("Время"), QStringLiteral(" "), QStringLiteral("Байты"), QStringLiteral("Значение"));
 }
 
 int ExchangeLogModel::rowCount(const QModelIndex &parent) const

@@ -97,6 +97,13 @@ public:
     QString lines() const;
     const LogRow &shown_row(int row) const;
 
+    // A row as one line of text in columns, for a fixed-pitch font:
+    // "09:05:07.042  →  10 28 30 <blanks to 20 bytes>  запрос режима 28h";
+    // a longer frame pushes its meaning to the right.
+    QString row_text(int row) const;
+    // The column titles, aligned with row_text().
+    static QString header_text();
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -1,18 +1,13 @@
 #include "ui/service/exchange_log_window.h"
 
+#include "ui/service/log_lines.h"
 #include "ui/service/service_file.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QClipboard>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,13 +15,11 @@
 
 namespace {
 
-// At most ten repaints a second.
+// New rows wait this long for the rest of their burst (a request and its
+// reply, a chain), and a repaint comes this long after the last one at the
+// earliest: one a second while the poll runs.
 constexpr int batch_ms = 100;
-
-int text_width(const QWidget *w, const QString &sample)
-{
-    return w->fontMetrics().horizontalAdvance(sample) + 16;
-}
+constexpr int spacing_ms = 1000;
 
 } // namespace
 
@@ -36,34 +29,12 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog &log, QWidget *parent)
     setObjectName(QStringLiteral("Exchange_log"));
     setWindowTitle(QStringLiteral("Журнал обмена"));
 
-    Table = new QTableView;
-    Table->setObjectName(QStringLiteral("Table"));
-    Table->setModel(&model_);
-    Table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    Table->setWordWrap(false);
-    Table->setShowGrid(false);
-    Table->setAlternatingRowColors(true);
-    QHeaderView *rows = Table->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(Table->fontMetrics().height() + 4);
-    // Fixed widths: fitting columns to 10,000 rows would read them all.
-    QHeaderView *columns = Table->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->resizeSection(ExchangeLogModel::Time, text_width(Table, QStringLiteral("00:00:00.000")));
-    columns->resizeSection(ExchangeLogModel::Direction, text_width(Table, QStringLiteral("Напр.")));
-    columns->resizeSection(ExchangeLogModel::Bytes, text_width(Table, QStringLiteral("00 ").repeated(16)));
-    columns->setStretchLastSection(true);
-    // Wide enough for the longest meaning beside a read reply's bytes.
-    const int meaning = text_width(Table, QStringLiteral("сохранение настроек в энергонезависимой памяти"));
-
-    auto *copy = new QAction(Table);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, &ExchangeLogWindow::copy_selection);
-    Table->addAction(copy);
+    Lines = new LogLines(model_);
+    Lines->setObjectName(QStringLiteral("Lines"));
+    Header = new QLabel(ExchangeLogModel::header_text());
+    Header->setObjectName(QStringLiteral("Header"));
+    Header->setFont(Lines->font());
+    Header->setContentsMargins(Lines->frameWidth() + 4, 0, 0, 0);
 
     CheckBox_hide_poll = new QCheckBox(QStringLiteral("Без опроса частоты"));
     CheckBox_hide_poll->setObjectName(QStringLiteral("CheckBox_hide_poll"));
@@ -78,7 +49,10 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog &log, QWidget *parent)
     bottom->addWidget(Button_clear);
     bottom->addWidget(Button_save);
     auto *all = new QVBoxLayout(this);
-    all->addWidget(Table, 1);
+    all->setSpacing(2);
+    all->addWidget(Header);
+    all->addWidget(Lines, 1);
+    all->addSpacing(4);
     all->addLayout(bottom);
 
     Timer_batch = new QTimer(this);
@@ -88,38 +62,40 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog &log, QWidget *parent)
     connect(Timer_batch, &QTimer::timeout, this, &ExchangeLogWindow::refresh);
     connect(&log_, &ExchangeLog::added, this, &ExchangeLogWindow::row_added);
     connect(&log_, &ExchangeLog::cleared, this, &ExchangeLogWindow::refresh);
+    connect(&model_, &QAbstractItemModel::modelReset, Lines, &LogLines::rows_reset);
 
-    connect(CheckBox_hide_poll, &QCheckBox::toggled, this, [this](bool hide) {
-        model_.set_hide_poll(hide);
-        Table->scrollToBottom();
-    });
+    connect(CheckBox_hide_poll, &QCheckBox::toggled, &model_, &ExchangeLogModel::set_hide_poll);
     connect(Button_clear, &QPushButton::clicked, &log_, &ExchangeLog::clear);
     connect(Button_save, &QPushButton::clicked, this, &ExchangeLogWindow::save);
 
-    int width = meaning + Table->verticalScrollBar()->sizeHint().width() + 40;
-    for (int column = ExchangeLogModel::Time; column < ExchangeLogModel::Meaning; ++column)
-        width += columns->sectionSize(column);
-    resize(width, 460);
+    // Wide enough for a read reply and the longest meaning.
+    const QString widest = ExchangeLogModel::header_text().left(79)
+                           + QStringLiteral("сохранение настроек в энергонезависимой памяти");
+    resize(Lines->fontMetrics().horizontalAdvance(widest) + 2 * Lines->frameWidth()
+               + Lines->verticalScrollBar()->sizeHint().width() + 32,
+           480);
 }
 
 void ExchangeLogWindow::row_added()
 {
-    if (isVisible() && !Timer_batch->isActive())
-        Timer_batch->start();
+    if (!isVisible() || Timer_batch->isActive())
+        return;
+    const qint64 due = sinceRefresh_.isValid() ? spacing_ms - sinceRefresh_.elapsed() : 0;
+    Timer_batch->start(static_cast<int>(std::clamp<qint64>(due, batch_ms, spacing_ms)));
 }
 
 void ExchangeLogWindow::refresh()
 {
     Timer_batch->stop();
-    QScrollBar *bar = Table->verticalScrollBar();
-    const bool following = bar->value() >= bar->maximum();
+    sinceRefresh_.start();
+    const bool follow = Lines->following();
+    const int before = model_.rowCount();
     const int gone = model_.sync();
-    if (following)
-        Table->scrollToBottom();
-    else if (gone > 0) // rows pushed out at the top would move what the user reads
-        bar->setValue(std::max(0, bar->value() - gone));
+    if (before > 0 && gone >= before)
+        Lines->rows_reset();
+    else
+        Lines->rows_changed(before, gone, follow);
 }
-
 void ExchangeLogWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -139,17 +115,4 @@ void ExchangeLogWindow::save()
     refresh();
     save_from_dialog(*SaveDialog(), stamped_file_name(QStringLiteral("zr57-log"), QStringLiteral("txt")),
                      [this] { return model_.lines().toUtf8(); });
-}
-
-// Ctrl+C: the rows selected, as lines of a trace file.
-void ExchangeLogWindow::copy_selection() const
-{
-    QModelIndexList chosen = Table->selectionModel()->selectedRows();
-    std::sort(chosen.begin(), chosen.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    QString text;
-    for (const QModelIndex &index : chosen)
-        text += model_.shown_row(index.row()).line() + QLatin1Char('\n');
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
 }

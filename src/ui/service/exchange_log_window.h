@@ -1,35 +1,41 @@
-// «Сервис» → «Журнал обмена»: the exchange log live, one row a frame or
-// event of the link. A window of its own beside the main window; closing it
-// only hides it, and the log goes on recording.
+// «Сервис» → «Журнал обмена»: the exchange log live, one line a frame or
+// event of the link, in columns. A window of its own beside the main window;
+// closing it only hides it, and the log goes on recording.
 //
-// The view catches up with the log at most ten times a second, and only
-// while it is shown. It follows new rows unless the user has scrolled up.
+// The lines catch up with the log in batches, and only while the window is
+// shown: a burst of rows appears a tenth of a second after its first row,
+// rows that keep coming once a second; log_lines.h paints only what a batch
+// adds. They follow new rows unless the user has scrolled up.
 #pragma once
 
 #include "ui/service/exchange_log.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
 class QFileDialog;
+class QLabel;
 class QPushButton;
-class QTableView;
 class QTimer;
+class LogLines;
 
 class ExchangeLogWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ExchangeLogWindow(ExchangeLog &log, QWidget *parent = nullptr);
 
+    // The rows shown, as the lines have them.
     ExchangeLogModel &model() { return model_; }
 
-    QTableView *Table;
+    QLabel *Header;                // the column titles
+    LogLines *Lines;               // one line a row of the model
     QCheckBox *CheckBox_hide_poll; // «Без опроса частоты»
     QPushButton *Button_clear;     // «Очистить»
     QPushButton *Button_save;      // «Сохранить…»
-    QTimer *Timer_batch;           // runs from a new row until the view catches up
+    QTimer *Timer_batch;           // runs from a new row until the lines catch up
 
-    // Brings the view up to date with the log now.
+    // Brings the lines up to date with the log now.
     void refresh();
     // «Сохранить…»: the rows shown, as a trace file.
     void save();
@@ -40,9 +46,9 @@ protected:
 
 private:
     void row_added();
-    void copy_selection() const;
 
     ExchangeLog &log_;
     ExchangeLogModel model_;
     QFileDialog *saveDialog_ = nullptr;
+    QElapsedTimer sinceRefresh_;
 };

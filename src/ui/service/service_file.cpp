@@ -49,6 +49,8 @@ QFileDialog *service_save_dialog(QWidget *owner, const char *name, const QString
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({filter, QStringLiteral("Все файлы (*)")});
     dialog->setDefaultSuffix(suffix);
+    // It blocks its own window only: the main window and the link go on.
+    dialog->setWindowModality(Qt::WindowModal);
     return dialog;
 }
 
