@@ -199,9 +199,12 @@ private slots:
         FrequencyChartWindow window(series);
         window.show();
         QCOMPARE(window.ComboBox_span->currentText(), QStringLiteral("10 мин"));
-        QCOMPARE(window.span_ms(), 10 * 60 * second);
-        QCOMPARE(window.Axis_time->max().toMSecsSinceEpoch(), now);
-        QCOMPARE(window.Axis_time->min().toMSecsSinceEpoch(), now - 10 * 60 * second);
+        QCOMPARE(window.span_ms(), 600 * second);
+        // Labelled on whole minutes, up to the next one.
+        QCOMPARE(window.Axis_time->max().toMSecsSinceEpoch(), local_ms(10, 1, 0));
+        QCOMPARE(window.Axis_time->min().toMSecsSinceEpoch(), local_ms(9, 51, 0));
+        QCOMPARE(window.Axis_time->tickCount(), 11);
+        QCOMPARE(window.Axis_time->format(), QStringLiteral("HH:mm"));
         QCOMPARE(window.lines().size(), 2u);
         QCOMPARE(window.lines()[0]->count(), 3);
         QCOMPARE(window.lines()[1]->points().last(), QPointF(double(t0 + 11 * second), 100));
@@ -222,7 +225,6 @@ private slots:
         now += second;
         series.add_reading(now, 1700);
         QVERIFY(window.Timer_batch->isActive());
-        QCOMPARE(window.Timer_batch->interval(), 100);
         QTRY_COMPARE(window.Label_last->text(), QStringLiteral("1700"));
 
         // The link ends: the band runs on to now.
@@ -233,10 +235,16 @@ private slots:
         QCOMPARE(window.Gaps->upperSeries()->points().last().x(), double(now));
 
         // One minute: the first stretch is out of the span, but for its
-        // nearest reading, which the line reaches out to.
+        // nearest reading, which the line reaches out to. A pixel is less
+        // time there: the line is redrawn more often.
+        const int ten_minutes_redraw = window.redraw_ms();
+        QVERIFY(ten_minutes_redraw > 100 && ten_minutes_redraw <= 1000);
         now = t0 + 70 * second;
         window.ComboBox_span->setCurrentIndex(0);
+        QVERIFY(window.redraw_ms() < ten_minutes_redraw);
         QCOMPARE(window.span_ms(), 60 * second);
+        QCOMPARE(window.Axis_time->min().toMSecsSinceEpoch(), local_ms(10, 0, 10));
+        QCOMPARE(window.Axis_time->max().toMSecsSinceEpoch(), local_ms(10, 1, 10));
         QCOMPARE(window.Label_count->text(), QStringLiteral("3"));
         QCOMPARE(window.Label_last->text(), QStringLiteral("1700"));
     }
@@ -259,12 +267,12 @@ private slots:
         QVERIFY(!window.Timer_batch->isActive());
         window.refresh();
         QCOMPARE(series.samples().back().value, 1234u);
-        QCOMPARE(window.view_end(), t0 + 12 * second);
+        QCOMPARE(window.data_end(), t0 + 12 * second);
         QCOMPARE(window.Label_last->text(), QStringLiteral("100"));
 
         window.Button_pause->click();
         QVERIFY(window.Timer_clock->isActive());
-        QCOMPARE(window.view_end(), now);
+        QCOMPARE(window.data_end(), now);
         QCOMPARE(window.Label_last->text(), QStringLiteral("1234"));
 
         window.hide();

@@ -25,18 +25,27 @@
 
 namespace {
 
-// At most ten repaints a second for new readings; once a second for the
-// time alone.
-constexpr int batch_ms = 100;
-constexpr int clock_ms = 1000;
+// A redraw moves the line by a pixel at least, but comes at least once a
+// second and at most ten times.
+constexpr int fastest_ms = 100;
+constexpr int slowest_ms = 1000;
 
+// The time axis of a span has its labels on whole steps of local time and
+// ends at the first step to come.
 struct Span {
     const char *caption;
     int minutes;
+    int step_seconds;
     const char *time_format;
 };
-constexpr std::array<Span, 3> spans{{{"1 мин", 1, "HH:mm:ss"}, {"10 мин", 10, "HH:mm:ss"}, {"60 мин", 60, "HH:mm"}}};
+constexpr std::array<Span, 3> spans{{{"1 мин", 1, 10, "HH:mm:ss"}, {"10 мин", 10, 60, "HH:mm"},
+                                     {"60 мин", 60, 600, "HH:mm"}}};
 constexpr int default_span = 1; // 10 minutes
+
+const Span &chosen(const QComboBox *box)
+{
+    return spans.at(static_cast<std::size_t>(std::max(0, box->currentIndex())));
+}
 
 const QColor line_colour(0, 110, 40);
 const QColor gap_colour(128, 128, 128, 70);
@@ -48,6 +57,19 @@ QLabel *figure(const char *name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// A line for one stretch of readings, on the chart's axes.
+QLineSeries *new_line(QChart *chart, QAbstractAxis *time, QAbstractAxis *value)
+{
+    auto *line = new QLineSeries;
+    QPen pen(line_colour);
+    pen.setWidth(1);
+    line->setPen(pen);
+    chart->addSeries(line);
+    line->attachAxis(time);
+    line->attachAxis(value);
+    return line;
 }
 
 QPushButton *button(const char *name, const QString &text)
@@ -80,7 +102,6 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     Chart->setMargins(QMargins(4, 4, 4, 4));
     Chart->setBackgroundRoundness(0);
     Axis_time = new QDateTimeAxis;
-    Axis_time->setTickCount(7);
     Axis_value = new QValueAxis;
     Axis_value->setLabelFormat(QStringLiteral("%d"));
     Chart->addAxis(Axis_time, Qt::AlignBottom);
@@ -114,7 +135,7 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     Label_count = figure("Label_count");
     Label_state = new QLabel;
     Label_state->setObjectName(QStringLiteral("Label_state"));
-    auto *legend = new QLabel(QStringLiteral("Серые полосы: нет связи"));
+    auto *legend = new QLabel(QStringLiteral("Серым — нет связи"));
     legend->setWordWrap(true);
     legend->setEnabled(false);
 
@@ -152,11 +173,11 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     Timer_batch = new QTimer(this);
     Timer_batch->setObjectName(QStringLiteral("Timer_batch"));
     Timer_batch->setSingleShot(true);
-    Timer_batch->setInterval(batch_ms);
+    Timer_batch->setInterval(fastest_ms);
     connect(Timer_batch, &QTimer::timeout, this, &FrequencyChartWindow::refresh);
     Timer_clock = new QTimer(this);
     Timer_clock->setObjectName(QStringLiteral("Timer_clock"));
-    Timer_clock->setInterval(clock_ms);
+    Timer_clock->setInterval(slowest_ms);
     connect(Timer_clock, &QTimer::timeout, this, &FrequencyChartWindow::clock_tick);
     connect(&series_, &FrequencySeries::changed, this, &FrequencyChartWindow::reading_added);
 
@@ -174,20 +195,39 @@ qint64 FrequencyChartWindow::span_ms() const
     return qint64(ComboBox_span->currentData().toInt()) * 60'000;
 }
 
-qint64 FrequencyChartWindow::view_end() const
+qint64 FrequencyChartWindow::data_end() const
 {
     return paused_ ? pausedAt_ : series_.clock();
 }
 
-void FrequencyChartWindow::reading_added()
+qint64 FrequencyChartWindow::axis_end(qint64 ms) const
 {
-    if (isVisible() && !paused_ && !Timer_batch->isActive())
-        Timer_batch->start();
+    const qint64 step = qint64(chosen(ComboBox_span).step_seconds) * 1000;
+    const qint64 offset = qint64(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc()) * 1000;
+    const qint64 local = ms + offset;
+    return (local + step - 1) / step * step - offset;
 }
 
+int FrequencyChartWindow::redraw_ms() const
+{
+    const qint64 pixels = std::max<qint64>(1, static_cast<qint64>(Chart->plotArea().width()));
+    return static_cast<int>(std::clamp<qint64>(span_ms() / pixels, fastest_ms, slowest_ms));
+}
+
+void FrequencyChartWindow::reading_added()
+{
+    if (!isVisible() || paused_ || Timer_batch->isActive())
+        return;
+    const qint64 due = lastRefresh_ + redraw_ms() - series_.clock();
+    Timer_batch->start(static_cast<int>(std::clamp<qint64>(due, 0, slowest_ms)));
+}
+
+// With no readings the picture still changes: the band of a lost link grows,
+// the axis moves on to its next step.
 void FrequencyChartWindow::clock_tick()
 {
-    if (!paused_ && series_.clock() - lastRefresh_ >= clock_ms - batch_ms)
+    const qint64 now = series_.clock();
+    if (!paused_ && now - lastRefresh_ >= slowest_ms && (!series_.linked() || axis_end(now) != shownEnd_))
         refresh();
 }
 
@@ -220,25 +260,14 @@ void FrequencyChartWindow::hideEvent(QHideEvent *event)
     Timer_clock->stop();
 }
 
-QLineSeries *FrequencyChartWindow::new_line()
-{
-    auto *line = new QLineSeries;
-    QPen pen(line_colour);
-    pen.setWidthF(1.5);
-    line->setPen(pen);
-    Chart->addSeries(line);
-    line->attachAxis(Axis_time);
-    line->attachAxis(Axis_value);
-    return line;
-}
-
 void FrequencyChartWindow::refresh()
 {
     Timer_batch->stop();
     lastRefresh_ = series_.clock();
 
-    const qint64 to = view_end();
-    const qint64 from = to - span_ms();
+    const qint64 to = data_end();
+    shownEnd_ = axis_end(to);
+    const qint64 from = shownEnd_ - span_ms();
     const SpanStats stats = series_.stats(from, to);
 
     // The value axis fits the readings of the span, with a margin.
@@ -248,17 +277,24 @@ void FrequencyChartWindow::refresh()
         low = std::max(0.0, stats.min - margin);
         high = stats.max + margin;
     }
-    Axis_value->setRange(low, high);
-    Axis_value->applyNiceNumbers();
-    Axis_time->setFormat(QLatin1String(spans[static_cast<std::size_t>(ComboBox_span->currentIndex())].time_format));
-    Axis_time->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+    // Setting the range, even the same one, lays the axis out anew.
+    if (low != fittedLow_ || high != fittedHigh_) {
+        fittedLow_ = low;
+        fittedHigh_ = high;
+        Axis_value->setRange(low, high);
+        Axis_value->applyNiceNumbers();
+    }
+    const Span &span = chosen(ComboBox_span);
+    Axis_time->setFormat(QLatin1String(span.time_format));
+    Axis_time->setTickCount(span.minutes * 60 / span.step_seconds + 1);
+    Axis_time->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(shownEnd_));
 
     // One line a stretch of connection; a pixel column needs two readings
     // at most.
     const int columns = std::max(60, static_cast<int>(Chart->plotArea().width()));
     const std::vector<std::vector<QPointF>> stretches = series_.lines(from, to, columns);
     while (lines_.size() < stretches.size())
-        lines_.push_back(new_line());
+        lines_.push_back(new_line(Chart, Axis_time, Axis_value));
     while (lines_.size() > stretches.size()) {
         Chart->removeSeries(lines_.back());
         delete lines_.back();
@@ -315,7 +351,7 @@ void FrequencyChartWindow::save_csv()
                      [this] { return series_.csv().toUtf8(); });
 }
 
-QImage FrequencyChartWindow::picture()
+QImage FrequencyChartWindow::picture() const
 {
     return Plot->grab().toImage();
 }

@@ -4,9 +4,12 @@
 // shaded grey. A window of its own beside the main window; closing it only
 // hides it, and the series goes on recording.
 //
-// The chart is redrawn when readings come in, at most ten times a second,
-// and once a second so that time moves on; only while it is shown and not
-// paused.
+// The time axis is labelled on whole minutes (whole ten seconds over one
+// minute, ten minutes over an hour) and ends at the next label to come: it
+// moves a step at a time, and between steps the line grows towards its end.
+// The chart is redrawn when readings come in, as often as that moves the
+// line by a pixel but at most ten times a second, and once a second while
+// the link is down; only while it is shown and not paused.
 #pragma once
 
 #include "ui/service/frequency_series.h"
@@ -53,8 +56,12 @@ public:
 
     // The span shown, in ms.
     qint64 span_ms() const;
-    // Its end: now, or the moment of the pause.
-    qint64 view_end() const;
+    // The newest moment shown: now, or the moment of the pause.
+    qint64 data_end() const;
+    // The end of the time axis for that moment: the next whole step.
+    qint64 axis_end(qint64 ms) const;
+    // The time a redraw waits for at least after the last one.
+    int redraw_ms() const;
     // The lines drawn, one a stretch of connection.
     const std::vector<QLineSeries *> &lines() const { return lines_; }
 
@@ -65,7 +72,7 @@ public:
     QFileDialog *SaveDialog_csv();
     QFileDialog *SaveDialog_png();
     // The picture PNG saves: the chart and its figures as shown.
-    QImage picture();
+    QImage picture() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -75,7 +82,6 @@ private:
     void reading_added();
     void clock_tick();
     void set_paused(bool paused);
-    QLineSeries *new_line();
 
     FrequencySeries &series_;
     std::vector<QLineSeries *> lines_;
@@ -84,6 +90,9 @@ private:
     bool paused_ = false;
     qint64 pausedAt_ = 0;
     qint64 lastRefresh_ = 0; // by the series' clock
+    qint64 shownEnd_ = 0;    // the end of the time axis shown
+    double fittedLow_ = -1;  // the range the value axis was last fitted to
+    double fittedHigh_ = -1;
     QFileDialog *csvDialog_ = nullptr;
     QFileDialog *pngDialog_ = nullptr;
 };

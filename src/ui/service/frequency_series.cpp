@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 FrequencySeries::FrequencySeries(qsizetype limit)
@@ -101,8 +102,7 @@ std::vector<QPointF> thinned(const std::vector<QPointF> &points, double from, do
         std::vector<std::size_t> keep{i, low, high, end - 1};
         std::sort(keep.begin(), keep.end());
         keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
-        for (const std::size_t k : keep)
-            out.push_back(points[k]);
+        std::transform(keep.begin(), keep.end(), std::back_inserter(out), [&](std::size_t k) { return points[k]; });
         i = end;
     }
     return out;
