@@ -223,31 +223,45 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});
     }
 
-    // New rows reach the lines in batches, and only while the window is
-    // shown; the lines follow them unless scrolled up.
+    // New rows reach the lines in batches, paced by the tick, and only
+    // while the window is shown; the lines follow them unless scrolled up.
     void window_catches_up_in_batches()
     {
         ExchangeLog log;
+        qint64 now = local_ms(10, 0, 0);
+        log.clock = [&now] { return now; };
         ExchangeLogWindow window(log);
         add_sent(log, 5);
-        QVERIFY(!window.Timer_batch->isActive()); // hidden: nothing to do
+        window.pace();
+        QCOMPARE(window.model().rowCount(), 0); // hidden: nothing to do
         window.show();
         QCOMPARE(window.model().rowCount(), 5);
 
-        // Shown just now: the next batch waits its turn.
+        // A burst waits a tenth of a second for its rest; rows that keep
+        // coming, a second after the last batch.
         add_sent(log, 300);
-        QVERIFY(window.Timer_batch->isActive());
-        QVERIFY(window.Timer_batch->isSingleShot());
-        QVERIFY(window.Timer_batch->interval() > 100 && window.Timer_batch->interval() <= 1000);
+        QVERIFY(window.waiting());
+        now += 99;
+        window.pace();
         QCOMPARE(window.model().rowCount(), 5);
-        QTRY_COMPARE(window.model().rowCount(), 305);
+        now += 1;
+        window.pace();
+        QCOMPARE(window.model().rowCount(), 305);
+        QVERIFY(!window.waiting());
+        add_sent(log, 2);
+        now += 999;
+        window.pace();
+        QCOMPARE(window.model().rowCount(), 305);
+        now += 1;
+        window.pace();
+        QCOMPARE(window.model().rowCount(), 307);
         QScrollBar *bar = window.Lines->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
 
         // Scrolled up, the lines stay where the user put them.
         bar->setValue(10);
-        add_sent(log, 50);
+        add_sent(log, 48);
         window.refresh();
         QCOMPARE(window.model().rowCount(), 355);
         QCOMPARE(bar->value(), 10);
@@ -264,7 +278,9 @@ private slots:
         window.close();
         QVERIFY(window.isHidden());
         add_sent(log, 1);
-        QVERIFY(!window.Timer_batch->isActive());
+        now += 5000;
+        window.pace();
+        QCOMPARE(window.model().rowCount(), 0);
     }
 
     // A batch at the end moves the lines on the screen and paints only the

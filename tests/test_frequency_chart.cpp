@@ -221,11 +221,17 @@ private slots:
         QCOMPARE(band[2], QPointF(double(t0 + 10 * second), window.Axis_value->max()));
         QVERIFY(window.Label_state->text().isEmpty());
 
-        // A new reading reaches the chart in the next batch.
+        // A new reading reaches the chart once the line has moved a few
+        // pixels (two seconds here), at the next pace after a tick.
         now += second;
         series.add_reading(now, 1700);
-        QVERIFY(window.Timer_batch->isActive());
-        QTRY_COMPARE(window.Label_last->text(), QStringLiteral("1700"));
+        QVERIFY(window.waiting());
+        window.pace();
+        QCOMPARE(window.Label_last->text(), QStringLiteral("100"));
+        now += 2 * second;
+        window.pace();
+        QCOMPARE(window.Label_last->text(), QStringLiteral("1700"));
+        QVERIFY(!window.waiting());
 
         // The link ends: the band runs on to now.
         series.add_gap(now + 500);
@@ -238,7 +244,7 @@ private slots:
         // nearest reading, which the line reaches out to. A pixel is less
         // time there: the line is redrawn more often.
         const int ten_minutes_redraw = window.redraw_ms();
-        QVERIFY(ten_minutes_redraw > 100 && ten_minutes_redraw <= 1000);
+        QVERIFY(ten_minutes_redraw > 100 && ten_minutes_redraw <= 2000);
         now = t0 + 70 * second;
         window.ComboBox_span->setCurrentIndex(0);
         QVERIFY(window.redraw_ms() < ten_minutes_redraw);
@@ -260,23 +266,28 @@ private slots:
         window.Button_pause->click();
         QVERIFY(window.Button_pause->isChecked());
         QCOMPARE(window.Label_state->text(), QStringLiteral("Пауза: запись идёт"));
-        QVERIFY(!window.Timer_clock->isActive());
 
         now += 30 * second;
         series.add_reading(now, 1234);
-        QVERIFY(!window.Timer_batch->isActive());
-        window.refresh();
+        window.pace();
         QCOMPARE(series.samples().back().value, 1234u);
+        QCOMPARE(window.Label_last->text(), QStringLiteral("100"));
+        window.refresh();
         QCOMPARE(window.data_end(), t0 + 12 * second);
         QCOMPARE(window.Label_last->text(), QStringLiteral("100"));
 
         window.Button_pause->click();
-        QVERIFY(window.Timer_clock->isActive());
         QCOMPARE(window.data_end(), now);
         QCOMPARE(window.Label_last->text(), QStringLiteral("1234"));
 
+        // Hidden, it waits for being shown.
         window.hide();
-        QVERIFY(!window.Timer_clock->isActive());
+        now += 30 * second;
+        series.add_reading(now, 1500);
+        window.pace();
+        QVERIFY(window.waiting());
+        window.show();
+        QCOMPARE(window.Label_last->text(), QStringLiteral("1500"));
     }
 
     void saving_csv_and_png()

@@ -1,6 +1,7 @@
 // The menu «Сервис» of the main window: where it stands, its items and
 // keys, and the two windows it opens, which record from the start and leave
 // the main window as it is.
+#include "support/answered_boxes.h"
 #include "support/connection_menus.h"
 #include "support/scripted_port.h"
 #include "support/window_contents.h"
@@ -93,6 +94,22 @@ private slots:
         QCOMPARE(main.Service->Exchange_log(), log);
         QVERIFY(log->isVisible());
         QCOMPARE(log->model().rowCount(), 4);
+    }
+
+    // The open windows catch up right after the ticks of Timer1.
+    void timer1_paces_the_windows()
+    {
+        Answered_boxes boxes; // the unanswered request's time-out, should it come first
+        Settings_struct settings;
+        ScriptedPort port;
+        TMain main(settings, &port);
+        main.show();
+        main.Menu_exchange_log->trigger();
+        ExchangeLogWindow *log = main.Service->Exchange_log();
+        QCOMPARE(log->model().rowCount(), 0);
+        main.MainMenu_connect->trigger(); // the port opens; no tick has run
+        QVERIFY(log->waiting());
+        QTRY_COMPARE_WITH_TIMEOUT(log->model().rowCount(), 2, 5000); // and the mode request of the first tick
     }
 };
 

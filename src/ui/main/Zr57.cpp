@@ -166,8 +166,8 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     buildCanGroup();
     layOut();
     buildMenu();
-    buildServiceMenu();
     buildComponents();
+    buildServiceMenu();
     setFocusOrder();
 
     move(325, 183);

@@ -219,7 +219,8 @@ public:
     void Timer_TimeOutTimer();
 
     // «Сервис» (Zr57_service.cpp): the exchange log and the frequency chart,
-    // recording from the start; between «Соединение» and «Помощь».
+    // recording from the start; between «Соединение» and «Помощь». Made
+    // after Timer1, which paces them.
     std::unique_ptr<ServiceWindows> Service;
     QMenu *Menu_service;
     QAction *Menu_exchange_log; // "Журнал обмена", Ctrl+J

@@ -1,6 +1,7 @@
 // «Сервис»: the exchange log and the frequency chart (ui/service/). They add
 // to the window and change nothing of it; the link's trace feeds them from
-// the moment the window exists, whether they are open or not.
+// the moment the window exists, whether they are open or not, and Timer1
+// paces their painting.
 #include "ui/main/Zr57.h"
 
 #include "ui/platform/menu_item.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 void TMain::buildServiceMenu()
 {
@@ -32,4 +34,7 @@ void TMain::buildServiceMenu()
 
     bind_menu_item(Menu_exchange_log, this, [this] { Service->show_exchange_log(); });
     bind_menu_item(Menu_freq_chart, this, [this] { Service->show_freq_chart(); });
+
+    // Right after each tick, so that the windows paint between two ticks.
+    connect(Timer1, &QTimer::timeout, this, [this] { Service->pace(); });
 }

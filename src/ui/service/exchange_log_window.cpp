@@ -8,10 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
@@ -55,11 +53,6 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog &log, QWidget *parent)
     all->addSpacing(4);
     all->addLayout(bottom);
 
-    Timer_batch = new QTimer(this);
-    Timer_batch->setObjectName(QStringLiteral("Timer_batch"));
-    Timer_batch->setSingleShot(true);
-    Timer_batch->setInterval(batch_ms);
-    connect(Timer_batch, &QTimer::timeout, this, &ExchangeLogWindow::refresh);
     connect(&log_, &ExchangeLog::added, this, &ExchangeLogWindow::row_added);
     connect(&log_, &ExchangeLog::cleared, this, &ExchangeLogWindow::refresh);
     connect(&model_, &QAbstractItemModel::modelReset, Lines, &LogLines::rows_reset);
@@ -78,16 +71,25 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog &log, QWidget *parent)
 
 void ExchangeLogWindow::row_added()
 {
-    if (!isVisible() || Timer_batch->isActive())
+    if (waitingSince_ < 0)
+        waitingSince_ = log_.clock();
+}
+
+void ExchangeLogWindow::pace()
+{
+    if (waitingSince_ < 0 || !isVisible())
         return;
-    const qint64 due = sinceRefresh_.isValid() ? spacing_ms - sinceRefresh_.elapsed() : 0;
-    Timer_batch->start(static_cast<int>(std::clamp<qint64>(due, batch_ms, spacing_ms)));
+    // A clock set back counts as time gone by.
+    const qint64 now = log_.clock();
+    auto passed = [now](qint64 since, qint64 ms) { return since < 0 || now < since || now - since >= ms; };
+    if (passed(waitingSince_, batch_ms) && passed(lastRefresh_, spacing_ms))
+        refresh();
 }
 
 void ExchangeLogWindow::refresh()
 {
-    Timer_batch->stop();
-    sinceRefresh_.start();
+    waitingSince_ = -1;
+    lastRefresh_ = log_.clock();
     const bool follow = Lines->following();
     const int before = model_.rowCount();
     const int gone = model_.sync();
@@ -100,6 +102,7 @@ void ExchangeLogWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     refresh();
+    lastRefresh_ = -1; // the first rows after opening come at once
 }
 
 QFileDialog *ExchangeLogWindow::SaveDialog()

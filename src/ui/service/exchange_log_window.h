@@ -5,19 +5,20 @@
 // The lines catch up with the log in batches, and only while the window is
 // shown: a burst of rows appears a tenth of a second after its first row,
 // rows that keep coming once a second; log_lines.h paints only what a batch
-// adds. They follow new rows unless the user has scrolled up.
+// adds. The batches are paced by the link's tick: the window calls pace()
+// right after each tick, so that its painting falls between two ticks and
+// never holds one up. The lines follow new rows unless the user has
+// scrolled up.
 #pragma once
 
 #include "ui/service/exchange_log.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
 class QFileDialog;
 class QLabel;
 class QPushButton;
-class QTimer;
 class LogLines;
 
 class ExchangeLogWindow : public QWidget {
@@ -33,8 +34,12 @@ public:
     QCheckBox *CheckBox_hide_poll; // «Без опроса частоты»
     QPushButton *Button_clear;     // «Очистить»
     QPushButton *Button_save;      // «Сохранить…»
-    QTimer *Timer_batch;           // runs from a new row until the lines catch up
 
+    // Called right after each tick: shows the rows waiting when their
+    // batch is due.
+    void pace();
+    // Whether rows wait to be shown.
+    bool waiting() const { return waitingSince_ >= 0; }
     // Brings the lines up to date with the log now.
     void refresh();
     // «Сохранить…»: the rows shown, as a trace file.
@@ -50,5 +55,8 @@ private:
     ExchangeLog &log_;
     ExchangeLogModel model_;
     QFileDialog *saveDialog_ = nullptr;
-    QElapsedTimer sinceRefresh_;
+    // By the log's clock: when the first row not shown yet came, and when
+    // the lines last caught up; -1 for none.
+    qint64 waitingSince_ = -1;
+    qint64 lastRefresh_ = -1;
 };

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -25,10 +24,12 @@
 
 namespace {
 
-// A redraw moves the line by a pixel at least, but comes at least once a
-// second and at most ten times.
+// A redraw moves the line by two pixels, but comes at least every two
+// seconds and at most ten times a second; time alone moves it on once a
+// second at most.
 constexpr int fastest_ms = 100;
-constexpr int slowest_ms = 1000;
+constexpr int slowest_ms = 2000;
+constexpr int clock_ms = 1000;
 
 // The time axis of a span has its labels on whole steps of local time and
 // ends at the first step to come.
@@ -170,15 +171,6 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     all->addLayout(top);
     all->addWidget(Plot, 1);
 
-    Timer_batch = new QTimer(this);
-    Timer_batch->setObjectName(QStringLiteral("Timer_batch"));
-    Timer_batch->setSingleShot(true);
-    Timer_batch->setInterval(fastest_ms);
-    connect(Timer_batch, &QTimer::timeout, this, &FrequencyChartWindow::refresh);
-    Timer_clock = new QTimer(this);
-    Timer_clock->setObjectName(QStringLiteral("Timer_clock"));
-    Timer_clock->setInterval(slowest_ms);
-    connect(Timer_clock, &QTimer::timeout, this, &FrequencyChartWindow::clock_tick);
     connect(&series_, &FrequencySeries::changed, this, &FrequencyChartWindow::reading_added);
 
     connect(ComboBox_span, &QComboBox::currentIndexChanged, this, &FrequencyChartWindow::refresh);
@@ -192,7 +184,7 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
 
 qint64 FrequencyChartWindow::span_ms() const
 {
-    return qint64(ComboBox_span->currentData().toInt()) * 60'000;
+    return qint64(chosen(ComboBox_span).minutes) * 60'000;
 }
 
 qint64 FrequencyChartWindow::data_end() const
@@ -211,58 +203,43 @@ qint64 FrequencyChartWindow::axis_end(qint64 ms) const
 int FrequencyChartWindow::redraw_ms() const
 {
     const qint64 pixels = std::max<qint64>(1, static_cast<qint64>(Chart->plotArea().width()));
-    return static_cast<int>(std::clamp<qint64>(span_ms() / pixels, fastest_ms, slowest_ms));
+    return static_cast<int>(std::clamp<qint64>(2 * span_ms() / pixels, fastest_ms, slowest_ms));
 }
 
 void FrequencyChartWindow::reading_added()
 {
-    if (!isVisible() || paused_ || Timer_batch->isActive())
-        return;
-    const qint64 due = lastRefresh_ + redraw_ms() - series_.clock();
-    Timer_batch->start(static_cast<int>(std::clamp<qint64>(due, 0, slowest_ms)));
+    waiting_ = true;
 }
 
 // With no readings the picture still changes: the band of a lost link grows,
 // the axis moves on to its next step.
-void FrequencyChartWindow::clock_tick()
+void FrequencyChartWindow::pace()
 {
+    if (!isVisible() || paused_)
+        return;
     const qint64 now = series_.clock();
-    if (!paused_ && now - lastRefresh_ >= slowest_ms && (!series_.linked() || axis_end(now) != shownEnd_))
+    const qint64 since = now - lastRefresh_;
+    if ((waiting_ && since >= redraw_ms()) || (since >= clock_ms && (!series_.linked() || now > shownEnd_)))
         refresh();
 }
 
 void FrequencyChartWindow::set_paused(bool paused)
 {
     paused_ = paused;
-    if (paused) {
+    if (paused)
         pausedAt_ = series_.clock();
-        Timer_batch->stop();
-        Timer_clock->stop();
-    } else if (isVisible()) {
-        Timer_clock->start();
-    }
     refresh();
 }
 
 void FrequencyChartWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!paused_)
-        Timer_clock->start();
     refresh();
-}
-
-// Hidden, it costs nothing: the series records on its own.
-void FrequencyChartWindow::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    Timer_batch->stop();
-    Timer_clock->stop();
 }
 
 void FrequencyChartWindow::refresh()
 {
-    Timer_batch->stop();
+    waiting_ = false;
     lastRefresh_ = series_.clock();
 
     const qint64 to = data_end();

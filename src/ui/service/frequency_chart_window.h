@@ -8,8 +8,11 @@
 // minute, ten minutes over an hour) and ends at the next label to come: it
 // moves a step at a time, and between steps the line grows towards its end.
 // The chart is redrawn when readings come in, as often as that moves the
-// line by a pixel but at most ten times a second, and once a second while
-// the link is down; only while it is shown and not paused.
+// line by two pixels but at least every two seconds and at most ten times a
+// second, and once a second while the link is down; only while it is shown
+// and not paused. The redraws are paced by the link's tick: the window calls
+// pace() right after each tick, so that its painting falls between two
+// ticks and never holds one up.
 #pragma once
 
 #include "ui/service/frequency_series.h"
@@ -27,7 +30,6 @@ class QFileDialog;
 class QLabel;
 class QLineSeries;
 class QPushButton;
-class QTimer;
 class QValueAxis;
 
 class FrequencyChartWindow : public QWidget {
@@ -51,8 +53,6 @@ public:
     QLabel *Label_max;
     QLabel *Label_count;
     QLabel *Label_state;         // «Нет связи», «Пауза»
-    QTimer *Timer_batch;         // runs from a new reading until the chart is redrawn
-    QTimer *Timer_clock;         // moves the time on while nothing comes in
 
     // The span shown, in ms.
     qint64 span_ms() const;
@@ -65,6 +65,10 @@ public:
     // The lines drawn, one a stretch of connection.
     const std::vector<QLineSeries *> &lines() const { return lines_; }
 
+    // Called right after each tick: redraws the chart when it is due.
+    void pace();
+    // Whether readings wait to be drawn.
+    bool waiting() const { return waiting_; }
     // Redraws the chart and its figures now.
     void refresh();
     void save_csv();
@@ -76,11 +80,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void reading_added();
-    void clock_tick();
     void set_paused(bool paused);
 
     FrequencySeries &series_;
@@ -88,6 +90,7 @@ private:
     QLineSeries *gapTop_;
     QLineSeries *gapBottom_;
     bool paused_ = false;
+    bool waiting_ = false;   // readings have come since the last redraw
     qint64 pausedAt_ = 0;
     qint64 lastRefresh_ = 0; // by the series' clock
     qint64 shownEnd_ = 0;    // the end of the time axis shown

@@ -53,3 +53,11 @@ void ServiceWindows::show_freq_chart()
 {
     bring_up(Freq_chart());
 }
+
+void ServiceWindows::pace()
+{
+    if (logWindow_)
+        logWindow_->pace();
+    if (chartWindow_)
+        chartWindow_->pace();
+}

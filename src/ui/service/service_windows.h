@@ -1,7 +1,8 @@
 // The menu «Сервис» of the main window: the exchange log and the frequency
 // chart. Both record from the moment this object exists, listening to the
 // link; their windows are made the first time they are opened and live on,
-// hidden, when closed.
+// hidden, when closed. The owner calls pace() right after every tick of the
+// link, and the open windows show what has come in then, between two ticks.
 #pragma once
 
 #include "ui/service/exchange_log.h"
@@ -31,6 +32,9 @@ public:
     // the front.
     void show_exchange_log();
     void show_freq_chart();
+
+    // Right after a tick: the open windows catch up when they are due.
+    void pace();
 
 private:
     ModuleLink &link_;
