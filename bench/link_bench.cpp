@@ -3,12 +3,16 @@
 #include "bench_clock.h"
 #include "machine_load.h"
 #include "process.h"
+#include "stats.h"
 
 #include "ui/main/Zr57.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
+#include "ui/service/exchange_log_window.h"
+#include "ui/service/frequency_chart_window.h"
+#include "ui/service/service_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +21,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -26,6 +32,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The idle cases are taken in turns in stretches of about this long.
+constexpr double kStretchSeconds = 10;
 
 const QString kSuccess = QStringLiteral("Параметры успешно переданы в модуль ЖР57");
 // Put into the version field before a connect or a read; never a version.
@@ -206,7 +215,7 @@ rusage self_usage()
 // Lateness of each tick against the grid of a timer started at `start`:
 // ticks fall due every interval; a tick that comes after its successor was
 // due makes the timer start a new grid from that tick, as Qt's timers do.
-void tick_lateness(const std::vector<Moment> &ticks, Moment start, LinkFigures &figures)
+void tick_lateness(const std::vector<Moment> &ticks, Moment start, IdleFigures &figures)
 {
     const auto interval = std::chrono::milliseconds(10);
     Moment due = start + interval;
@@ -220,7 +229,58 @@ void tick_lateness(const std::vector<Moment> &ticks, Moment start, LinkFigures &
     }
 }
 
+// Connected and idle for `seconds`. Timer1 is restarted so that its grid is
+// known.
+IdleFigures idle_stretch(TMain &main, Watch &watch, Driver &drive, double seconds)
+{
+    IdleFigures figures;
+    drive.after_poll();
+    watch.polls.clear();
+    watch.ticks.clear();
+    watch.ticks.reserve(static_cast<std::size_t>(seconds * 100) + 1000);
+    const MachineLoad load;
+    const rusage before = self_usage();
+    const Moment start = BenchClock::now();
+    main.Timer1->start();
+    watch.record_ticks = true;
+    QEventLoop idle;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &idle, &QEventLoop::quit);
+    idle.exec();
+    // The watch's event filter read the value set above while the loop ran.
+    // cppcheck-suppress redundantAssignment
+    watch.record_ticks = false;
+    const Moment end = BenchClock::now();
+    const rusage after = self_usage();
+
+    figures.seconds = ms_between(start, end) / 1000;
+    figures.busy_core_seconds = load.busy_cores() * figures.seconds;
+    figures.cpu_seconds = cpu_seconds(after) - cpu_seconds(before);
+    for (std::size_t i = 1; i < watch.polls.size(); ++i)
+        figures.poll_periods.push_back(ms_between(watch.polls[i - 1], watch.polls[i]));
+    if (watch.polls.size() > 1) {
+        figures.poll_span_ms = ms_between(watch.polls.front(), watch.polls.back());
+        figures.poll_intervals = watch.polls.size() - 1;
+    }
+    tick_lateness(watch.ticks, start, figures);
+    figures.stretch_p99.push_back(summarize(figures.tick_lateness).p99);
+    drive.check_messages();
+    return figures;
+}
+
 } // namespace
+
+void IdleFigures::add(const IdleFigures &other)
+{
+    poll_periods.insert(poll_periods.end(), other.poll_periods.begin(), other.poll_periods.end());
+    poll_span_ms += other.poll_span_ms;
+    poll_intervals += other.poll_intervals;
+    tick_lateness.insert(tick_lateness.end(), other.tick_lateness.begin(), other.tick_lateness.end());
+    tick_regrids += other.tick_regrids;
+    stretch_p99.insert(stretch_p99.end(), other.stretch_p99.begin(), other.stretch_p99.end());
+    seconds += other.seconds;
+    cpu_seconds += other.cpu_seconds;
+    busy_core_seconds += other.busy_core_seconds;
+}
 
 LinkFigures run_link_bench(const LinkBenchOptions &options)
 {
@@ -269,37 +329,49 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
         drive.until_version_shown(main.MainMenu_connect, "the connection");
     }
 
-    // Connected and idle. Timer1 is restarted so that its grid is known.
-    if (options.poll_seconds > 0) {
-        drive.after_poll();
-        watch.polls.clear();
-        watch.ticks.clear();
-        watch.ticks.reserve(static_cast<std::size_t>(options.poll_seconds * 100) + 1000);
-        const MachineLoad idle_load;
-        const rusage before = self_usage();
-        const Moment start = BenchClock::now();
-        main.Timer1->start();
-        watch.record_ticks = true;
-        QEventLoop idle;
-        QTimer::singleShot(static_cast<int>(options.poll_seconds * 1000), Qt::PreciseTimer, &idle,
-                           &QEventLoop::quit);
-        idle.exec();
-        // The watch's event filter read the value set above while the loop ran.
-        // cppcheck-suppress redundantAssignment
-        watch.record_ticks = false;
-        const Moment end = BenchClock::now();
-        const rusage after = self_usage();
-        figures.idle_machine_busy = idle_load.busy_cores();
-
-        figures.idle_seconds = ms_between(start, end) / 1000;
-        figures.idle_cpu_seconds = cpu_seconds(after) - cpu_seconds(before);
-        for (std::size_t i = 1; i < watch.polls.size(); ++i)
-            figures.poll_periods.push_back(ms_between(watch.polls[i - 1], watch.polls[i]));
-        if (watch.polls.size() > 1)
-            figures.poll_mean_period = ms_between(watch.polls.front(), watch.polls.back())
-                                       / static_cast<double>(watch.polls.size() - 1);
-        tick_lateness(watch.ticks, start, figures);
-        drive.check_messages();
+    if (options.poll_seconds > 0 && !options.service_cases) {
+        figures.idle = idle_stretch(main, watch, drive, options.poll_seconds);
+    } else if (options.poll_seconds > 0) {
+        // The three cases in turns, in stretches of ten seconds, every other
+        // round backwards, so that a change in the machine's load falls on
+        // all of them alike.
+        figures.service_cases = true;
+        ServiceWindows &service = *main.Service;
+        const int rounds = std::max(2, static_cast<int>(std::lround(options.poll_seconds / kStretchSeconds)));
+        const double stretch = options.poll_seconds / rounds;
+        auto untapped = [&] {
+            main.Link.remove_trace(&service.Log);
+            main.Link.remove_trace(&service.Frequency);
+            figures.untapped.add(idle_stretch(main, watch, drive, stretch));
+            main.Link.add_trace(&service.Log);
+            main.Link.add_trace(&service.Frequency);
+        };
+        auto closed = [&] { figures.idle.add(idle_stretch(main, watch, drive, stretch)); };
+        auto open = [&] {
+            main.Menu_exchange_log->trigger();
+            main.Menu_freq_chart->trigger();
+            auto shown = [](QWidget *w) { return w->windowHandle() && w->windowHandle()->isExposed(); };
+            try {
+                drive.pump_until([&] { return shown(service.Exchange_log()) && shown(service.Freq_chart()); }, 3000,
+                                 "the «Сервис» windows on screen");
+            } catch (const std::runtime_error &) {
+                // A platform that never exposes windows: they are open all the same.
+            }
+            figures.windows_open.add(idle_stretch(main, watch, drive, stretch));
+            service.Exchange_log()->hide();
+            service.Freq_chart()->hide();
+        };
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 0) {
+                untapped();
+                closed();
+                open();
+            } else {
+                open();
+                closed();
+                untapped();
+            }
+        }
     }
 
     drive.disconnect();

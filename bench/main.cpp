@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,10 @@ struct Options {
 const char kUsage[] =
     "usage: zr57-bench [options]\n"
     "  --repeats N        connect/read/write/reset/store cycles (default 20)\n"
-    "  --poll-seconds S   connected and idle: poll period, tick, CPU (default 60)\n"
+    "  --poll-seconds S   connected and idle: poll period, tick, CPU (default 60);\n"
+    "                     the same again without the trace's listeners and with\n"
+    "                     the «Сервис» windows open, all in turns\n"
+    "  --closed-only      connected and idle only as the tool starts (windows closed)\n"
     "  --startup-runs N   starts of the probe and of the real program (default 10)\n"
     "  --baseline-seconds S  CPU of waking every 10 ms without the tool (default 20)\n"
     "  --hold-ms MS       how long each started program stays open (default 500)\n"
@@ -91,6 +95,8 @@ std::optional<Options> parse(int argc, char **argv)
             o.link.sim_program = o.cli.sim_program = value();
         else if (arg == "--program")
             o.program = value();
+        else if (arg == "--closed-only")
+            o.link.service_cases = false;
         else if (arg == "--direct")
             o.link.paced_line = false;
         else if (arg == "--no-link")
@@ -180,6 +186,67 @@ std::string format(const char *fmt, double a)
     return buf;
 }
 
+// The «Сервис» windows against the closed case, taken in turns in the same
+// run; and the trace's listeners against none.
+void report_service_cases(const LinkFigures &f)
+{
+    const IdleFigures *cases[] = {&f.untapped, &f.idle, &f.windows_open};
+    std::printf("\nThe same, in turns: %.1f s without the trace's listeners (no exchange log or chart recording),"
+                " %.1f s as above (both recording, windows closed), %.1f s with both «Сервис» windows open\n",
+                f.untapped.seconds, f.idle.seconds, f.windows_open.seconds);
+    std::printf("%-34s %10s %10s %10s %12s\n", "", "untapped", "closed", "open", "open/closed");
+    auto row = [&](const char *name, auto figure) {
+        double v[3];
+        for (int i = 0; i < 3; ++i)
+            v[i] = figure(*cases[i]);
+        std::printf("%-34s %10.3f %10.3f %10.3f %12.2f\n", name, v[0], v[1], v[2], v[1] != 0 ? v[2] / v[1] : 0.0);
+    };
+    row("poll period median, ms", [](const IdleFigures &c) { return summarize(c.poll_periods).median; });
+    row("poll period mean, ms", [](const IdleFigures &c) { return c.poll_mean_period(); });
+    row("poll period max, ms", [](const IdleFigures &c) { return summarize(c.poll_periods).max; });
+    row("tick lateness median, ms", [](const IdleFigures &c) { return summarize(c.tick_lateness).median; });
+    row("tick lateness p99, ms", [](const IdleFigures &c) { return summarize(c.tick_lateness).p99; });
+    row("tick lateness max, ms", [](const IdleFigures &c) { return summarize(c.tick_lateness).max; });
+    row("CPU, % of one core", [](const IdleFigures &c) { return c.cpu_percent(); });
+    row("machine busy meanwhile, cores", [](const IdleFigures &c) { return c.machine_busy(); });
+    auto stretches = [](const IdleFigures &c) {
+        std::string out;
+        for (const double p99 : c.stretch_p99)
+            out += format(" %.3f", p99);
+        return out;
+    };
+    std::printf("tick lateness p99 of each stretch, ms: untapped%s; closed%s; open%s\n", stretches(f.untapped).c_str(),
+                stretches(f.idle).c_str(), stretches(f.windows_open).c_str());
+    std::printf("CPU of recording (closed - untapped): %+.3f %% of one core;"
+                " of the open windows (open - closed): %+.3f %%\n",
+                f.idle.cpu_percent() - f.untapped.cpu_percent(), f.windows_open.cpu_percent() - f.idle.cpu_percent());
+
+    // The tick's p99 moves between stretches of one case as the machine's
+    // load does; the open windows count as keeping the closed figure when
+    // they stay within the spread seen without them.
+    double spread = 0;
+    for (const IdleFigures *c : {&f.untapped, &f.idle})
+        if (!c->stretch_p99.empty())
+            spread = std::max(spread, *std::max_element(c->stretch_p99.begin(), c->stretch_p99.end())
+                                          - *std::min_element(c->stretch_p99.begin(), c->stretch_p99.end()));
+    const Summary closed = summarize(f.idle.tick_lateness);
+    const Summary open = summarize(f.windows_open.tick_lateness);
+    verdict("windows open: tick lateness p99 within the closed case's",
+            format("p99 %.3f ms", open.p99) + format(" against %.3f ms", closed.p99)
+                + format(" (%.2f x;", closed.p99 > 0 ? open.p99 / closed.p99 : 0.0)
+                + format(" spread between stretches %.3f ms)", spread),
+            open.p99 <= closed.p99 + spread);
+    const double open_mean = f.windows_open.poll_mean_period(), closed_mean = f.idle.poll_mean_period();
+    const double open_median = summarize(f.windows_open.poll_periods).median;
+    const double closed_median = summarize(f.idle.poll_periods).median;
+    verdict("windows open: poll period within the closed case's",
+            format("median %.2f", open_median) + format(" against %.2f ms", closed_median)
+                + format(", mean %.3f", open_mean) + format(" against %.3f ms", closed_mean),
+            std::fabs(open_median - closed_median) <= 5.1 && std::fabs(open_mean - closed_mean) <= 5.1);
+    const double rise = f.windows_open.cpu_percent() - f.idle.cpu_percent();
+    verdict("windows open: CPU rise at most 0.5 % of one core", format("%+.3f %%", rise), rise <= 0.5);
+}
+
 void report_link(const LinkFigures &f, const std::optional<IdleBaseline> &baseline)
 {
     std::printf("\nExchanges over %s, ms from the menu action until %s / the message box\n",
@@ -210,26 +277,28 @@ void report_link(const LinkFigures &f, const std::optional<IdleBaseline> &baseli
                 s.median <= 1.1 * floor);
     }
 
-    if (!f.poll_periods.empty()) {
-        const Summary p = summarize(f.poll_periods);
-        std::printf("\nConnected and idle for %.1f s; the whole machine meanwhile: %.2f busy cores"
+    const IdleFigures &idle = f.idle;
+    if (!idle.poll_periods.empty()) {
+        const Summary p = summarize(idle.poll_periods);
+        std::printf("\nConnected and idle for %.1f s%s; the whole machine meanwhile: %.2f busy cores"
                     " (every process, the tool, ux40-sim and the paced line included)\n",
-                    f.idle_seconds, f.idle_machine_busy);
+                    idle.seconds, f.service_cases ? " (in stretches taken in turns with the cases below)" : "",
+                    idle.machine_busy());
         std::printf("poll period, ms (%zu periods): median %.2f  p10 %.2f  p90 %.2f  min %.2f  max %.2f  mean %.3f\n",
-                    p.count, p.median, p.p10, p.p90, p.min, p.max, f.poll_mean_period);
-        const bool in_band = std::fabs(p.median - 510) <= 5.1 && std::fabs(f.poll_mean_period - 510) <= 5.1;
+                    p.count, p.median, p.p10, p.p90, p.min, p.max, idle.poll_mean_period());
+        const bool in_band = std::fabs(p.median - 510) <= 5.1 && std::fabs(idle.poll_mean_period() - 510) <= 5.1;
         verdict("poll period within 1 % of 510 ms (median and mean)",
-                format("median %.2f ms", p.median) + format(", mean %.3f ms", f.poll_mean_period), in_band);
-        const Summary t = summarize(f.tick_lateness);
+                format("median %.2f ms", p.median) + format(", mean %.3f ms", idle.poll_mean_period()), in_band);
+        const Summary t = summarize(idle.tick_lateness);
         std::printf("tick lateness, ms (%zu ticks): median %.3f  p90 %.3f  p99 %.3f  max %.3f;"
                     " ticks that set a new grid: %d\n",
-                    t.count, t.median, t.p90, t.p99, t.max, f.tick_regrids);
+                    t.count, t.median, t.p90, t.p99, t.max, idle.tick_regrids);
         verdict("tick lateness p99 under 2 ms", format("p99 %.3f ms", t.p99) + format(", max %.3f ms", t.max),
                 t.p99 < 2.0);
-        const double share = 100.0 * f.idle_cpu_seconds / f.idle_seconds;
+        const double share = idle.cpu_percent();
         std::printf("CPU of the tool (this process, all threads): %.3f s in %.1f s = %.3f %% of one core"
                     " = %.3f s a minute\n",
-                    f.idle_cpu_seconds, f.idle_seconds, share, 60.0 * f.idle_cpu_seconds / f.idle_seconds);
+                    idle.cpu_seconds, idle.seconds, share, 60.0 * idle.cpu_seconds / idle.seconds);
         std::printf("CPU of ux40-sim over the whole link run (another process, not counted): %.3f s;"
                     " of the paced line: %.3f s\n",
                     f.sim_cpu_seconds, f.line_cpu_seconds);
@@ -239,6 +308,8 @@ void report_link(const LinkFigures &f, const std::optional<IdleBaseline> &baseli
                         baseline->sleep_percent, baseline->qt_percent);
         verdict("CPU under 0.5 % of one core, connected and idle", format("%.3f %%", share), share < 0.5);
     }
+    if (f.service_cases && !idle.poll_periods.empty())
+        report_service_cases(f);
     std::printf("peak memory of this process (window, link and benchmark, after every operation): %.1f MiB\n",
                 static_cast<double>(f.max_rss_kb) / 1024.0);
 }

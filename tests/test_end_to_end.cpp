@@ -13,6 +13,7 @@
 #include "ui/platform/combo_box.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/picture.h"
+#include "ui/service/service_windows.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -165,14 +166,36 @@ struct Bench {
 
     QString menus() const { return connection_menus(main); }
 
-    // The last n frames in the simulator's log, without their times.
-    QStringList last_frames(int n)
+    // The frames in the simulator's log, without their times: "rx 10 28 30".
+    QStringList frames()
     {
         QStringList frames;
         for (const QString &line : sim.log().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             if (line.contains(QStringLiteral(" rx ")) || line.contains(QStringLiteral(" tx ")))
                 frames << line.section(QLatin1Char(' '), 1);
-        return frames.mid(frames.size() - n);
+        return frames;
+    }
+
+    // The last n of them.
+    QStringList last_frames(int n)
+    {
+        const QStringList all = frames();
+        return all.mid(all.size() - n);
+    }
+
+    // The frames in the window's exchange log, as the simulator logs them:
+    // what the tool sent the simulator received ("rx"), and the other way.
+    QStringList logged_frames() const
+    {
+        QStringList frames;
+        const ExchangeLog &log = main.Service->Log;
+        for (qint64 n = log.first_number(); n < log.end_number(); ++n) {
+            const LogRow &row = log.row(n);
+            if (row.kind == TraceKind::Sent || row.kind == TraceKind::Received)
+                frames << (row.kind == TraceKind::Sent ? QStringLiteral("rx ") : QStringLiteral("tx "))
+                              + QString::fromLatin1(row.bytes.toHex(' '));
+        }
+        return frames;
     }
 
     QStringList texts() const { return boxes.texts(); }
@@ -349,6 +372,22 @@ private slots:
         QTest::qWait(1100);
         QCOMPARE(bench.sim.log().size(), logged);
         QVERIFY(bench.texts().isEmpty());
+    }
+
+    // The exchange log holds what went over the line, as the simulator saw
+    // it, in order.
+    void exchange_log_matches_the_simulator()
+    {
+        Bench bench;
+        QVERIFY(bench.start());
+        QVERIFY(bench.connect());
+        QVERIFY(bench.read_shows(factory_shown));
+        QVERIFY(bench.disconnect());
+        const QStringList frames = bench.frames();
+        QVERIFY(frames.contains(QStringLiteral("rx 44 80 20 08 00"))); // the read's last request
+        QCOMPARE(bench.logged_frames(), frames);
+        QCOMPARE(bench.main.Service->Log.row(bench.main.Service->Log.first_number()).meaning(),
+                 QStringLiteral("порт открыт: COM1"));
     }
 
     // A fault of the adapter or the line ends the connection with one

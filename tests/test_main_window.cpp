@@ -250,7 +250,7 @@ private slots:
                 t << (a->isSeparator() ? QStringLiteral("-") : a->text());
             return t;
         };
-        QCOMPARE(titles(main_->MainMenu1), (QStringList{"Файл", "Действие", "Соединение", "Помощь"}));
+        QCOMPARE(titles(main_->MainMenu1), (QStringList{"Файл", "Действие", "Соединение", "Сервис", "Помощь"}));
         QCOMPARE(titles(main_->N1), (QStringList{"Открыть", "Сохранить", "-", "Сброс формы"}));
         QCOMPARE(titles(main_->Main_menu_control),
                  (QStringList{"Прочитать настройки из модуля", "Загрузить настройки в модуль", "-", "Сброс модуля",

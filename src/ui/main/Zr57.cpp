@@ -13,6 +13,7 @@
 #include "ui/platform/picture.h"
 #include "ui/platform/push_button.h"
 #include "ui/platform/upper_edit.h"
+#include "ui/service/service_windows.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -215,6 +216,7 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     layOut();
     buildMenu();
     buildComponents();
+    buildServiceMenu();
     setFocusOrder();
 
     move(325, 183);

@@ -19,6 +19,7 @@
 
 class ComboBox;
 class MaskEdit;
+class ServiceWindows;
 class Picture;
 class UpperEdit;
 class TForm1;
@@ -222,6 +223,14 @@ public:
     void Timer1Timer();
     void Timer_TimeOutTimer();
 
+    // «Сервис» (Zr57_service.cpp): the exchange log and the frequency chart,
+    // recording from the start; between «Соединение» and «Помощь». Made
+    // after Timer1, which paces them.
+    std::unique_ptr<ServiceWindows> Service;
+    QMenu *Menu_service;
+    QAction *Menu_exchange_log; // "Журнал обмена", Ctrl+J
+    QAction *Menu_freq_chart;   // "График частоты", Ctrl+G
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -237,6 +246,7 @@ private:
     void setFocusOrder();
     void layOut();
     QAction *comItem(int n) const; // "COM n", n from 1 to 4
+    void buildServiceMenu();
 
     bool outerSizeFitted_ = false;
     QFileDialog *openDialog_ = nullptr;

@@ -1,0 +1,32 @@
+// Saving what the «Сервис» windows export: a file dialog of their own for
+// each kind of file, and the file written whole or not at all.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+// Writes `bytes` under `path` through a temporary file in the same folder:
+// every write checked, flushed and synced to the disk, then renamed over
+// the target. The target holds either its old contents or all of the new
+// ones; on false the temporary file is gone and the target untouched.
+bool save_file_atomically(const QString &path, const QByteArray &bytes);
+
+// A save dialog for one kind of file, e.g. ("Текстовые файлы (*.txt)", "txt").
+QFileDialog *service_save_dialog(QWidget *owner, const char *name, const QString &title, const QString &filter,
+                                 const QString &suffix);
+
+// Runs the dialog with `suggested` as the file name and saves what
+// `content` gives under the name chosen; content that cannot be made (none)
+// or a file that cannot be written is reported in a message box. Nothing
+// happens when the dialog is cancelled.
+void save_from_dialog(QFileDialog &dialog, const QString &suggested,
+                      const std::function<std::optional<QByteArray>()> &content);
+
+// "zr57-log-20261215-100000.txt": a name for a file made now.
+QString stamped_file_name(const QString &stem, const QString &suffix);
