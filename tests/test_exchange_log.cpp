@@ -1,6 +1,7 @@
 // The exchange log: the rows it keeps of the link's trace, its bound, the
 // poll filter, saving, and its window catching up in batches.
 #include "link/trace_text.h"
+#include "settings/atomic_file.h"
 #include "support/answered_boxes.h"
 #include "support/files.h"
 #include "support/service_rig.h"
@@ -215,11 +216,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("out.txt"));
-        QVERIFY(save_file_atomically(file, "first"));
-        QVERIFY(save_file_atomically(file, "2nd"));
+        QVERIFY(write_file_atomically(file, "first"));
+        QVERIFY(write_file_atomically(file, "2nd"));
         QCOMPARE(read_file(file), QByteArray("2nd"));
-        QVERIFY(!save_file_atomically(dir.path(), "a folder is no file"));
-        QVERIFY(!save_file_atomically(dir.filePath(QStringLiteral("no/such/folder")), "x"));
+        QVERIFY(!write_file_atomically(dir.path(), "a folder is no file"));
+        QVERIFY(!write_file_atomically(dir.filePath(QStringLiteral("no/such/folder")), "x"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});
     }
 

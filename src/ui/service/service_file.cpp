@@ -1,44 +1,12 @@
 #include "ui/service/service_file.h"
 
+#include "settings/atomic_file.h"
+
 #include "ui/platform/file_dialog.h"
 #include "ui/platform/message_box.h"
 
 #include <QDateTime>
 #include <QFileDialog>
-#include <QSaveFile>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
-namespace {
-
-// The bytes written so far reach the disk before the rename makes them the
-// target. (QSaveFile::commit syncs too, but ignores a failure.)
-bool synced(QSaveFile &file)
-{
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    return true;
-#endif
-}
-
-} // namespace
-
-bool save_file_atomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path); // never falls back to writing the target in place
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !synced(file)) {
-        file.cancelWriting();
-        return false; // the temporary file goes with `file`
-    }
-    return file.commit();
-}
 
 QFileDialog *service_save_dialog(QWidget *owner, const char *name, const QString &title, const QString &filter,
                                  const QString &suffix)
@@ -51,6 +19,7 @@ QFileDialog *service_save_dialog(QWidget *owner, const char *name, const QString
     dialog->setDefaultSuffix(suffix);
     // It blocks its own window only: the main window and the link go on.
     dialog->setWindowModality(Qt::WindowModal);
+    set_up_file_dialog(*dialog);
     return dialog;
 }
 
@@ -62,7 +31,7 @@ void save_from_dialog(QFileDialog &dialog, const QString &suggested,
     if (name.isEmpty())
         return;
     const std::optional<QByteArray> bytes = content();
-    if (!bytes || !save_file_atomically(name, *bytes))
+    if (!bytes || !write_file_atomically(name, *bytes))
         Message_box(QStringLiteral("Файл не удается сохранить."), QStringLiteral("Ошибка!"));
 }
 

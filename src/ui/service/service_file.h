@@ -11,20 +11,15 @@
 class QFileDialog;
 class QWidget;
 
-// Writes `bytes` under `path` through a temporary file in the same folder:
-// every write checked, flushed and synced to the disk, then renamed over
-// the target. The target holds either its old contents or all of the new
-// ones; on false the temporary file is gone and the target untouched.
-bool save_file_atomically(const QString &path, const QByteArray &bytes);
-
 // A save dialog for one kind of file, e.g. ("Текстовые файлы (*.txt)", "txt").
 QFileDialog *service_save_dialog(QWidget *owner, const char *name, const QString &title, const QString &filter,
                                  const QString &suffix);
 
 // Runs the dialog with `suggested` as the file name and saves what
 // `content` gives under the name chosen; content that cannot be made (none)
-// or a file that cannot be written is reported in a message box. Nothing
-// happens when the dialog is cancelled.
+// or a file that cannot be written is reported in a message box. The file is
+// written whole or not at all (write_file_atomically). Nothing happens when
+// the dialog is cancelled.
 void save_from_dialog(QFileDialog &dialog, const QString &suggested,
                       const std::function<std::optional<QByteArray>()> &content);
 
