@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -36,9 +37,9 @@ const Exchange poll{5, 6};
 // such a tick goes first, as an exchange of its own.
 double write_verify_model(int polls)
 {
-    double ms = kTickMs / 2;
-    for (const auto *chain : {&connect_chain, &write_chain, &read_chain, &disconnect_chain})
-        ms += chained_exchanges_ms(*chain, true);
+    const auto chains = {&connect_chain, &write_chain, &read_chain, &disconnect_chain};
+    double ms = std::accumulate(chains.begin(), chains.end(), kTickMs / 2,
+                                [](double sum, const auto *chain) { return sum + chained_exchanges_ms(*chain, true); });
     ms += 3 * kTickMs;
     ms += polls * (chained_exchanges_ms({poll}, true) + kTickMs);
     return ms;

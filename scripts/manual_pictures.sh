@@ -4,6 +4,8 @@
 #
 #   com-menu.png        «Соединение → Выбор COM порта» with a port's device
 #   main-window.png     the main window after reading the module's settings
+#   exchange-log.png    «Журнал обмена» after the connection and the read
+#   frequency-chart.png «График частоты» after half a minute of polls
 #   pattern-editor.png  «Вид индикатора» with the power-on pattern
 #
 #   scripts/manual_pictures.sh [DISPLAY]     (default :99)
@@ -88,6 +90,21 @@ xdotool key ctrl+l
 sleep 2
 point 700 -20 1
 shoot_window "$window" main-window.png
+
+# The «Сервис» windows, opened by their shortcuts; the chart after some polls.
+xdotool key ctrl+j
+log=$(timeout 10 xdotool search --sync --name 'Журнал обмена' | head -n 1)
+sleep 2
+shoot_window "$log" exchange-log.png
+xdotool windowactivate --sync "$window"
+xdotool key ctrl+g
+chart=$(timeout 10 xdotool search --sync --name 'График частоты' | head -n 1)
+sleep 30
+shoot_window "$chart" frequency-chart.png
+xdotool windowminimize "$log"
+xdotool windowminimize "$chart"
+xdotool windowactivate --sync "$window"
+sleep 0.5
 
 # The pattern editor on the power-on pattern.
 click "${button_power_on[@]}" 1

@@ -16,6 +16,7 @@
 #include <QSocketNotifier>
 #include <QTime>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -157,7 +158,7 @@ struct Run_outcome {
 };
 
 // Runs one session per port in parallel until every one has finished.
-Run_outcome run_sessions(std::vector<std::unique_ptr<PortSession>> &sessions, Trace_file *trace)
+Run_outcome run_sessions(const std::vector<std::unique_ptr<PortSession>> &sessions, Trace_file *trace)
 {
     Run_outcome outcome;
     std::size_t left = sessions.size();
@@ -244,6 +245,15 @@ QString output_file(const Cli_request &request, const QString &port)
     if (request.ports.size() > 1 || QFileInfo(request.output).isDir())
         return QDir(request.output).filePath(QFileInfo(port).fileName() + QStringLiteral(".z57"));
     return settings_file_name(request.output);
+}
+
+// A session for each port, all with the same plan.
+std::vector<std::unique_ptr<PortSession>> make_sessions(const QStringList &ports, const SessionPlan &plan)
+{
+    std::vector<std::unique_ptr<PortSession>> sessions(static_cast<std::size_t>(ports.size()));
+    std::transform(ports.begin(), ports.end(), sessions.begin(),
+                   [&plan](const QString &port) { return std::make_unique<PortSession>(port, plan); });
+    return sessions;
 }
 
 SessionPlan plan_for(const Cli_request &request, const Settings_struct &to_write)
@@ -393,9 +403,7 @@ int run_ports(const Cli_request &request, const Settings_struct &to_write)
             return exit_status::bad_input;
         }
     }
-    std::vector<std::unique_ptr<PortSession>> sessions;
-    for (const QString &port : request.ports)
-        sessions.push_back(std::make_unique<PortSession>(port, plan_for(request, to_write)));
+    const std::vector<std::unique_ptr<PortSession>> sessions = make_sessions(request.ports, plan_for(request, to_write));
 
     if (request.command == Command::Monitor) {
         if (request.csv)
@@ -415,7 +423,7 @@ int run_ports(const Cli_request &request, const Settings_struct &to_write)
     }
 
     const Run_outcome run = run_sessions(sessions, request.trace ? &trace : nullptr);
-    for (auto &session : sessions)
+    for (const auto &session : sessions)
         report_port(request, *session);
     int status = status_of(sessions, run);
     // A read whose file could not be written has failed too.
@@ -481,13 +489,11 @@ int diff(const Cli_request &request)
                 print_error(error);
                 return exit_status::bad_input;
             }
-        std::vector<std::unique_ptr<PortSession>> sessions;
-        for (const QString &port : ports.ports)
-            sessions.push_back(std::make_unique<PortSession>(port, plan_for(ports, {})));
+        const std::vector<std::unique_ptr<PortSession>> sessions = make_sessions(ports.ports, plan_for(ports, {}));
         const Run_outcome run = run_sessions(sessions, request.trace ? &trace : nullptr);
         const int status = status_of(sessions, run);
         if (status != exit_status::done) {
-            for (auto &session : sessions)
+            for (const auto &session : sessions)
                 report_port(ports, *session);
             return status;
         }

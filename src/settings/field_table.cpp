@@ -1,5 +1,7 @@
 #include "settings/field_table.h"
 
+#include <algorithm>
+
 #include "settings/edit_mask.h"
 #include "settings/number_text.h"
 #include "settings/pattern_code.h"
@@ -242,8 +244,8 @@ bool shown_exactly(const Field_desc &field, const Settings_struct &record)
 
 const Field_desc *first_field_not_shown_exactly(const Settings_struct &record)
 {
-    for (const Field_desc *field : fields_as_read())
-        if (!shown_exactly(*field, record))
-            return field;
-    return nullptr;
+    const auto fields = fields_as_read();
+    const auto found = std::find_if(fields.begin(), fields.end(),
+                                    [&record](const Field_desc *field) { return !shown_exactly(*field, record); });
+    return found == fields.end() ? nullptr : *found;
 }
