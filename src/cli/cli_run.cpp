@@ -165,10 +165,10 @@ Run_outcome run_sessions(const std::vector<std::unique_ptr<PortSession>> &sessio
     Signals on_interrupt([&] {
         outcome.interrupted = true;
         outcome.signal = signal_number;
-        for (auto &session : sessions)
+        for (const auto &session : sessions)
             session->interrupt();
     });
-    for (auto &session : sessions) {
+    for (const auto &session : sessions) {
         session->on_finished = [&left](PortSession &) {
             if (--left == 0)
                 QCoreApplication::quit();
@@ -176,7 +176,7 @@ Run_outcome run_sessions(const std::vector<std::unique_ptr<PortSession>> &sessio
         if (trace)
             session->on_trace = [trace, s = session.get()](const TraceEntry &entry) { trace->write(s->port(), entry); };
     }
-    for (auto &session : sessions)
+    for (const auto &session : sessions)
         session->start();
     if (left > 0)
         QCoreApplication::exec();
@@ -408,7 +408,7 @@ int run_ports(const Cli_request &request, const Settings_struct &to_write)
     if (request.command == Command::Monitor) {
         if (request.csv)
             print(QStringLiteral("время,порт,частота\n"));
-        for (auto &session : sessions)
+        for (const auto &session : sessions)
             session->on_frequency = [&request](PortSession &s, std::uint32_t freq) {
                 const QString time = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
                 if (request.json)
