@@ -9,12 +9,14 @@
 #include "support/zr57ctl_run.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -110,6 +112,20 @@ private slots:
         const Ctl_run again = ctl({QStringLiteral("show"), file + QStringLiteral(".z57")});
         QCOMPARE(again.code, 0);
         QVERIFY(shown.out.contains(again.out.section(QLatin1Char('\n'), 1, 1))); // same texts
+
+        // A file that cannot be written fails the port, whatever stood
+        // under its name before (here a pipe, which is never written to).
+        const QString pipe = path(QStringLiteral("out/pipe.z57"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const bool json : {false, true}) {
+            QStringList arguments{QStringLiteral("read"), QStringLiteral("-p"), port, QStringLiteral("-o"), pipe};
+            if (json)
+                arguments << QStringLiteral("--json");
+            const Ctl_run refused = ctl(arguments);
+            QCOMPARE(refused.code, 1);
+            QVERIFY(refused.out.contains(json ? QStringLiteral("\"ok\":false") : QString()));
+            QVERIFY(json || refused.err.contains(QStringLiteral("файл %1 не записан").arg(pipe)));
+        }
     }
 
     // The production line: a file, a number of its own, written, checked,

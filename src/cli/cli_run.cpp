@@ -289,13 +289,14 @@ SessionPlan plan_for(const Cli_request &request, const Settings_struct &to_write
     return plan;
 }
 
-// What each finished port prints; failures go to stderr.
-void report_port(const Cli_request &request, PortSession &session)
+// What each finished port prints; failures go to stderr. False when the
+// port's result could not be kept (read -o: the file was not written).
+bool report_port(const Cli_request &request, PortSession &session)
 {
     const PortResult &r = session.result();
     const QString &port = session.port();
     if (request.command == Command::Monitor && r.status == PortResult::Status::Interrupted)
-        return; // Ctrl+C is how a monitor ends
+        return true; // Ctrl+C is how a monitor ends
     QJsonObject json = port_json(session);
 
     if (r.status == PortResult::Status::Failed || r.status == PortResult::Status::Interrupted) {
@@ -303,7 +304,7 @@ void report_port(const Cli_request &request, PortSession &session)
             print_json(json);
         else
             write_to(stderr, QStringLiteral("%1: %2\n").arg(port, r.error));
-        return;
+        return true;
     }
     if (r.status == PortResult::Status::Differs) {
         const QList<const Field_desc *> fields = differing_fields(r.written, *r.read);
@@ -315,7 +316,7 @@ void report_port(const Cli_request &request, PortSession &session)
                                             "(поле, подпись, записано, прочитано):\n%2")
                                  .arg(port, differences_text(fields, r.written, *r.read)));
         }
-        return;
+        return true;
     }
 
     switch (request.command) {
@@ -346,7 +347,7 @@ void report_port(const Cli_request &request, PortSession &session)
                 } else {
                     write_to(stderr, QStringLiteral("%1: %2\n").arg(port, error));
                 }
-                return;
+                return false;
             }
         }
         if (request.json) {
@@ -391,6 +392,7 @@ void report_port(const Cli_request &request, PortSession &session)
     case Command::Diff:
         break;
     }
+    return true;
 }
 
 int run_ports(const Cli_request &request, const Settings_struct &to_write)
@@ -423,15 +425,12 @@ int run_ports(const Cli_request &request, const Settings_struct &to_write)
     }
 
     const Run_outcome run = run_sessions(sessions, request.trace ? &trace : nullptr);
+    bool kept = true;
     for (const auto &session : sessions)
-        report_port(request, *session);
-    int status = status_of(sessions, run);
+        kept = report_port(request, *session) && kept;
+    const int status = status_of(sessions, run);
     // A read whose file could not be written has failed too.
-    if (status == exit_status::done && request.command == Command::Read && !request.output.isEmpty())
-        for (const auto &session : sessions)
-            if (!QFileInfo::exists(output_file(request, session->port())))
-                status = exit_status::failed;
-    return status;
+    return status == exit_status::done && !kept ? exit_status::failed : status;
 }
 
 // ---------------------------------------------------------------- offline
