@@ -59,6 +59,18 @@ QString load_settings(const QString &path, Settings_struct &record)
     return {};
 }
 
+// The command's settings file with the --set changes made, in order. Empty
+// when usable; else what is wrong, in one line.
+QString load_with_changes(const Cli_request &request, Settings_struct &record)
+{
+    if (QString error = load_settings(request.arguments.at(0), record); !error.isEmpty())
+        return error;
+    for (const QString &set : request.sets)
+        if (QString error = apply_setting(record, set); !error.isEmpty())
+            return error;
+    return {};
+}
+
 QString not_shown_message(const QString &source, const Field_desc &field, const Settings_struct &record)
 {
     const QString shown = shown_text(field, record);
@@ -149,6 +161,18 @@ public:
 private:
     QFile file_;
 };
+
+// Opens the request's --trace, if any; false, with the message printed, when
+// it cannot be opened.
+bool open_trace(const Cli_request &request, Trace_file &trace)
+{
+    if (!request.trace)
+        return true;
+    const QString error = trace.open(*request.trace);
+    if (!error.isEmpty())
+        print_error(error);
+    return error.isEmpty();
+}
 
 // ---------------------------------------------------------------- ports
 
@@ -398,13 +422,8 @@ bool report_port(const Cli_request &request, PortSession &session)
 int run_ports(const Cli_request &request, const Settings_struct &to_write)
 {
     Trace_file trace;
-    if (request.trace) {
-        const QString error = trace.open(*request.trace);
-        if (!error.isEmpty()) {
-            print_error(error);
-            return exit_status::bad_input;
-        }
-    }
+    if (!open_trace(request, trace))
+        return exit_status::bad_input;
     const std::vector<std::unique_ptr<PortSession>> sessions = make_sessions(request.ports, plan_for(request, to_write));
 
     if (request.command == Command::Monitor) {
@@ -439,15 +458,10 @@ int show(const Cli_request &request)
 {
     const QString &path = request.arguments.at(0);
     Settings_struct record;
-    if (const QString error = load_settings(path, record); !error.isEmpty()) {
+    if (const QString error = load_with_changes(request, record); !error.isEmpty()) {
         print_error(error);
         return exit_status::bad_input;
     }
-    for (const QString &set : request.sets)
-        if (const QString error = apply_setting(record, set); !error.isEmpty()) {
-            print_error(error);
-            return exit_status::bad_input;
-        }
     if (request.json) {
         print_json({{QStringLiteral("file"), path},
                     {QStringLiteral("settings"), settings_values_json(record)},
@@ -483,11 +497,8 @@ int diff(const Cli_request &request)
     }
     if (!ports.ports.isEmpty()) {
         Trace_file trace;
-        if (request.trace)
-            if (const QString error = trace.open(*request.trace); !error.isEmpty()) {
-                print_error(error);
-                return exit_status::bad_input;
-            }
+        if (!open_trace(request, trace))
+            return exit_status::bad_input;
         const std::vector<std::unique_ptr<PortSession>> sessions = make_sessions(ports.ports, plan_for(ports, {}));
         const Run_outcome run = run_sessions(sessions, request.trace ? &trace : nullptr);
         const int status = status_of(sessions, run);
@@ -531,19 +542,13 @@ int run_cli(const Cli_request &request)
     case Command::Diff:
         return diff(request);
     case Command::Write: {
-        const QString &path = request.arguments.at(0);
         Settings_struct record;
-        if (const QString error = load_settings(path, record); !error.isEmpty()) {
+        if (const QString error = load_with_changes(request, record); !error.isEmpty()) {
             print_error(error);
             return exit_status::bad_input;
         }
-        for (const QString &set : request.sets)
-            if (const QString error = apply_setting(record, set); !error.isEmpty()) {
-                print_error(error);
-                return exit_status::bad_input;
-            }
         if (const Field_desc *field = first_field_not_shown_exactly(record)) {
-            print_error(not_shown_message(path, *field, record));
+            print_error(not_shown_message(request.arguments.at(0), *field, record));
             return exit_status::bad_input;
         }
         record.Freq = 0; // never written: the image carries 0 there

@@ -111,6 +111,11 @@ QString reply_meaning(std::span<const std::uint8_t> reply)
     return QStringLiteral("неизвестный ответ");
 }
 
+bool trace_has_bytes(TraceKind kind)
+{
+    return kind == TraceKind::Sent || kind == TraceKind::Received || kind == TraceKind::Dropped;
+}
+
 QString trace_direction(TraceKind kind)
 {
     switch (kind) {
@@ -189,9 +194,7 @@ std::optional<std::uint32_t> trace_frequency(const TraceEntry &entry)
 
 QString trace_line(const QTime &time, const QString &port, const TraceEntry &entry)
 {
-    const bool frame = entry.kind == TraceKind::Sent || entry.kind == TraceKind::Received
-                       || entry.kind == TraceKind::Dropped;
-    const QString bytes = frame ? hex_text(entry.bytes) : QStringLiteral("-");
+    const QString bytes = trace_has_bytes(entry.kind) ? hex_text(entry.bytes) : QStringLiteral("-");
     return QStringList{time.toString(QStringLiteral("HH:mm:ss.zzz")), port, trace_direction(entry.kind), bytes,
                        trace_meaning(entry)}
         .join(QLatin1Char('\t'));

@@ -26,6 +26,9 @@ QString request_meaning(std::span<const std::uint8_t> frame);
 // What a reply says, e.g. "ответ: частота 1500".
 QString reply_meaning(std::span<const std::uint8_t> reply);
 
+// Whether entries of this kind carry bytes of the line (a frame sent or
+// received, bytes dropped) rather than an event of the link.
+bool trace_has_bytes(TraceKind kind);
 QString trace_direction(TraceKind kind);
 QString trace_meaning(const TraceEntry &entry);
 

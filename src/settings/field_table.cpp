@@ -1,11 +1,10 @@
 #include "settings/field_table.h"
 
-#include <algorithm>
-
 #include "settings/edit_mask.h"
 #include "settings/number_text.h"
 #include "settings/pattern_code.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 
@@ -121,20 +120,12 @@ const std::array<Field_desc, 26> table{{
 
 #undef ZR57_ACCESS
 
-const Field_desc *by_name(const char *name)
-{
-    for (const Field_desc &f : table)
-        if (QByteArrayView(f.name) == QByteArrayView(name))
-            return &f;
-    return nullptr;
-}
-
 template <std::size_t N>
 std::array<const Field_desc *, N> by_names(const std::array<const char *, N> &names)
 {
     std::array<const Field_desc *, N> out{};
     for (std::size_t i = 0; i < N; ++i)
-        out[i] = by_name(names[i]);
+        out[i] = find_field(QString::fromLatin1(names[i]));
     return out;
 }
 

@@ -17,12 +17,6 @@ QTime local_time(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms).time();
 }
 
-// Whether the row holds bytes of the line rather than an event of the link.
-bool is_frame(TraceKind kind)
-{
-    return kind == TraceKind::Sent || kind == TraceKind::Received || kind == TraceKind::Dropped;
-}
-
 } // namespace
 
 TraceEntry LogRow::entry() const
@@ -194,7 +188,7 @@ QVariant ExchangeLogModel::data(const QModelIndex &index, int role) const
         case Direction:
             return trace_direction(row.kind);
         case Bytes:
-            return is_frame(row.kind) ? hex_text(row.entry().bytes) : QString();
+            return trace_has_bytes(row.kind) ? hex_text(row.entry().bytes) : QString();
         case Meaning:
             return row.meaning();
         default:
@@ -202,7 +196,7 @@ QVariant ExchangeLogModel::data(const QModelIndex &index, int role) const
         }
     case Qt::ToolTipRole:
         // A long frame does not fit its column.
-        if (index.column() == Bytes && is_frame(row.kind))
+        if (index.column() == Bytes && trace_has_bytes(row.kind))
             return hex_text(row.entry().bytes);
         return {};
     case Qt::ForegroundRole:
