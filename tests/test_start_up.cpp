@@ -49,6 +49,8 @@ Run run_program(const QStringList &args, const QString &platform = {})
 
 } // namespace
 
+using app::Command_line;
+
 class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
@@ -82,7 +84,7 @@ private slots:
         QFETCH(Command_line::Action, action);
         QFETCH(QString, file);
         QFETCH(QString, error);
-        const Command_line line = parse_command_line(args);
+        const Command_line line = app::parse_command_line(args);
         QCOMPARE(line.action, action);
         QCOMPARE(line.file, file);
         QCOMPARE(line.error, error);
@@ -98,7 +100,7 @@ private slots:
 
         const Run help = run_program({QStringLiteral("x.z57"), QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
-        QCOMPARE(help.out, help_text());
+        QCOMPARE(help.out, app::help_text());
         for (const char *option : {"--help", "--version", "FILE"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
     }

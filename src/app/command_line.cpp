@@ -2,6 +2,8 @@
 
 #include <zr57_version.h>
 
+namespace app {
+
 Command_line parse_command_line(const QStringList &args)
 {
     bool help = false;
@@ -70,3 +72,5 @@ QString version_text()
 {
     return QStringLiteral("zr57 " ZR57_VERSION "\n");
 }
+
+} // namespace app

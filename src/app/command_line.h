@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+// In a namespace of its own: zr57ctl, linked into the same tests, has a
+// command line of its own with functions of the same names.
+namespace app {
+
 struct Command_line {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
@@ -22,3 +26,5 @@ Command_line parse_command_line(const QStringList &args);
 // The texts of --help and --version, each ending in a new line.
 QString help_text();
 QString version_text();
+
+} // namespace app

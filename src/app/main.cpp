@@ -44,17 +44,17 @@ void print(const QString &text, std::FILE *stream)
 }
 
 // --help and --version answer at once; anything else waits for Qt.
-bool answered_before_qt(const Command_line &line)
+bool answered_before_qt(const app::Command_line &line)
 {
     switch (line.action) {
-    case Command_line::Action::Help:
-        print(help_text(), stdout);
+    case app::Command_line::Action::Help:
+        print(app::help_text(), stdout);
         return true;
-    case Command_line::Action::Version:
-        print(version_text(), stdout);
+    case app::Command_line::Action::Version:
+        print(app::version_text(), stdout);
         return true;
-    case Command_line::Action::Run:
-    case Command_line::Action::Error:
+    case app::Command_line::Action::Run:
+    case app::Command_line::Action::Error:
         break;
     }
     return false;
@@ -64,7 +64,7 @@ bool answered_before_qt(const Command_line &line)
 
 int main(int argc, char *argv[])
 {
-    if (answered_before_qt(parse_command_line(arguments_before_qt(argc, argv))))
+    if (answered_before_qt(app::parse_command_line(arguments_before_qt(argc, argv))))
         return 0;
     if (display_missing()) {
         std::fprintf(stderr, "zr57: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -74,8 +74,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     // Qt's own options are gone from the arguments now.
-    const Command_line line = parse_command_line(QCoreApplication::arguments().mid(1));
-    if (line.action == Command_line::Action::Error) {
+    const app::Command_line line = app::parse_command_line(QCoreApplication::arguments().mid(1));
+    if (line.action == app::Command_line::Action::Error) {
         print(QStringLiteral("zr57: %1 (zr57 --help lists the options)\n").arg(line.error), stderr);
         return 2;
     }
