@@ -124,7 +124,7 @@ private slots:
             const Ctl_run refused = ctl(arguments);
             QCOMPARE(refused.code, 1);
             QVERIFY(refused.out.contains(json ? QStringLiteral("\"ok\":false") : QString()));
-            QVERIFY(json || refused.err.contains(QStringLiteral("файл %1 не записан").arg(pipe)));
+            QVERIFY(json || refused.err.contains(QStringLiteral("файл %1 не записан: ").arg(pipe)));
         }
     }
 

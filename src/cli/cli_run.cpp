@@ -361,8 +361,8 @@ bool report_port(const Cli_request &request, PortSession &session)
         QString file;
         if (!request.output.isEmpty()) {
             file = output_file(request, port);
-            if (!write_settings_file(file, record)) {
-                const QString error = QStringLiteral("файл %1 не записан").arg(file);
+            if (QString reason; !write_settings_file(file, record, &reason)) {
+                const QString error = QStringLiteral("файл %1 не записан: %2").arg(file, reason);
                 if (request.json) {
                     json.insert(QStringLiteral("ok"), false);
                     json.insert(QStringLiteral("status"), QStringLiteral("failed"));

@@ -68,10 +68,10 @@ bool settings_file_intact(const std::uint8_t *bytes, std::size_t count)
     return crc.crc8_acc == 0;
 }
 
-bool write_settings_file(const QString &path, Settings_struct &record)
+bool write_settings_file(const QString &path, Settings_struct &record, QString *error)
 {
     const Settings_file_bytes bytes = settings_file_bytes(record);
-    return write_file_atomically(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return write_file_atomically(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), error);
 }
 
 Open_result read_settings_file(const QString &path, Settings_struct &record)

@@ -28,8 +28,9 @@ bool settings_file_intact(const std::uint8_t *bytes, std::size_t count);
 
 // Saves the record under exactly `path` with write_file_atomically(): the
 // target holds either its old contents or the whole new file. False when the
-// file could not be written; the target is then untouched.
-bool write_settings_file(const QString &path, Settings_struct &record);
+// file could not be written, with the system's reason in `error` when given;
+// the target is then untouched.
+bool write_settings_file(const QString &path, Settings_struct &record, QString *error = nullptr);
 
 enum class Open_result {
     Loaded,      // the record holds the file's image
