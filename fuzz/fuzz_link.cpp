@@ -432,7 +432,7 @@ struct Session {
                 const std::uint8_t how = in.byte();
                 if (inside_box || !menu(LinkMenu::MainMenu_connect))
                     break;
-                rig.view.checked_com = 1 + how % 4;
+                rig.link.set_port_name(QStringLiteral("COM%1").arg(1 + how % 4));
                 rig.port.fail_open = (how & 4) ? QStringLiteral("Specified device not found") : QString();
                 try {
                     rig.link.MainMenu_connectClick();

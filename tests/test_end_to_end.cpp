@@ -2,6 +2,7 @@
 // 10 ms tick, against the ux40-sim program on a pseudo-terminal, started
 // afresh for every case. Boxes are answered in code; every wait has a limit
 // of seconds. When a case fails, the simulator's frame log is printed.
+#include "link/ports/machine_port.h"
 #include "link/serial/serial_com_port.h"
 #include "support/answered_boxes.h"
 #include "support/connection_menus.h"
@@ -162,7 +163,7 @@ struct Bench {
         return device.startsWith(QStringLiteral("/dev/"));
     }
 
-    const SerialComPort &port() const { return dynamic_cast<const SerialComPort &>(main.VaComm1); }
+    const MachinePort &port() const { return dynamic_cast<const MachinePort &>(main.VaComm1); }
 
     QString menus() const { return connection_menus(main); }
 
@@ -386,8 +387,9 @@ private slots:
         const QStringList frames = bench.frames();
         QVERIFY(frames.contains(QStringLiteral("rx 44 80 20 08 00"))); // the read's last request
         QCOMPARE(bench.logged_frames(), frames);
+        // The port is named by the device COM 1 opened.
         QCOMPARE(bench.main.Service->Log.row(bench.main.Service->Log.first_number()).meaning(),
-                 QStringLiteral("порт открыт: COM1"));
+                 QStringLiteral("порт открыт: ") + qEnvironmentVariable("ZR57_COM1"));
     }
 
     // A fault of the adapter or the line ends the connection with one

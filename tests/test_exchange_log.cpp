@@ -74,11 +74,11 @@ private slots:
                  (QStringList{
                      "· | порт открыт: COM1",
                      "→ 10 28 30 | запрос режима 28h",
-                     "← 10 28 | ответ: режим 28h",
+                     "← 10 28 00 | ответ: режим 28h",
                      "→ 10 20 30 | запрос режима 20h",
-                     "← 10 20 | ответ: режим 20h",
+                     "← 10 20 00 | ответ: режим 20h",
                      "→ 40 80 00 | поиск модуля",
-                     "← 40 | ответ: модуль найден",
+                     "← 40 80 00 | ответ: модуль найден",
                      "· | соединение установлено",
                      "→ 44 80 28 02 00 | запрос версии",
                      "← 44 80 28 02 2D 01 | ответ: версия 3.01",
@@ -115,9 +115,9 @@ private slots:
         orderly.connect();
         orderly.link.Main_menu_disconClick();
         orderly.tick();
-        orderly.answer(hex("10 28"));
+        orderly.answer(hex("10 28 00"));
         ExchangeLogModel ended(orderly.recorder);
-        QCOMPARE(last(rows(ended), 4), (QStringList{"→ 10 28 30 | запрос режима 28h", "← 10 28 | ответ: режим 28h",
+        QCOMPARE(last(rows(ended), 4), (QStringList{"→ 10 28 30 | запрос режима 28h", "← 10 28 00 | ответ: режим 28h",
                                                     "· | порт закрыт", "· | соединение завершено"}));
     }
 
@@ -163,9 +163,9 @@ private slots:
         rig.answer(hex("44 80 1d 02 e8 03"));
         rig.link.Main_menu_disconClick();
         rig.tick();
-        rig.answer(hex("10 28"));
+        rig.answer(hex("10 28 00"));
         model.sync();
-        QCOMPARE(last(rows(model), 4), (QStringList{"→ 10 28 30 | запрос режима 28h", "← 10 28 | ответ: режим 28h",
+        QCOMPARE(last(rows(model), 4), (QStringList{"→ 10 28 30 | запрос режима 28h", "← 10 28 00 | ответ: режим 28h",
                                                     "· | порт закрыт", "· | соединение завершено"}));
         QCOMPARE(model.rowCount(), 14);
         QCOMPARE(model.lines().count(QLatin1Char('\n')), 14); // saving takes what is shown

@@ -86,7 +86,7 @@ private slots:
         rig.now = t0 + 2000;
         rig.link.Main_menu_disconClick();
         rig.tick();
-        rig.answer(hex("10 28"));
+        rig.answer(hex("10 28 00"));
         QVERIFY(!rig.recorder.linked());
         rig.now = t0 + 3000;
         rig.link.MainMenu_connectClick(); // the handshake goes unanswered

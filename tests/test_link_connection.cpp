@@ -19,7 +19,7 @@ private slots:
         QFETCH(int, checked);
         QFETCH(QString, device);
         LinkRig rig;
-        rig.view.checked_com = checked;
+        rig.link.set_port_name(QStringLiteral("COM%1").arg(checked));
         rig.link.discon_request = 1;
         rig.link.MainMenu_connectClick();
         QCOMPARE(rig.port.opened, QStringList{device});
@@ -43,12 +43,12 @@ private slots:
         QTest::addColumn<int>("messages");
 
         QTest::newRow("disconnected at start") << QStringList{} << 0 << false << 0 << true << false << 0;
-        QTest::newRow("handshake") << QStringList{"0 connect", "1 arrive 10 28"} << 5 << true << 0 << false << false
+        QTest::newRow("handshake") << QStringList{"0 connect", "1 arrive 10 28 00"} << 5 << true << 0 << false << false
                                    << 0;
         QTest::newRow("connected") << handshake << 17 << true << 1 << false << true << 0;
         QTest::newRow("disconnecting") << handshake + QStringList{"17 discon"} << 18 << true << 1 << false << true << 0;
         QTest::newRow("disconnected by the mode reply")
-            << handshake + QStringList{"17 discon", "18 arrive 10 28"} << 22 << false << 0 << true << false << 0;
+            << handshake + QStringList{"17 discon", "18 arrive 10 28 00"} << 22 << false << 0 << true << false << 0;
         QTest::newRow("disconnected when the disconnection goes unanswered")
             << handshake + QStringList{"17 discon"} << 118 << false << 0 << true << false << 1;
         QTest::newRow("disconnected when the adapter does not answer")
@@ -56,7 +56,7 @@ private slots:
         QTest::newRow("disconnected when the mode is not supported")
             << QStringList{"0 connect", "1 arrive 90"} << 5 << false << 0 << true << false << 1;
         QTest::newRow("disconnected when the module is missing")
-            << QStringList{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive c0", "13 arrive 10 28"} << 17
+            << QStringList{"0 connect", "1 arrive 10 28 00", "5 arrive 10 20 00", "9 arrive c0", "13 arrive 10 28 00"} << 17
             << false << 0 << true << false << 1;
     }
     void states()
@@ -98,10 +98,10 @@ private slots:
                                                              << no_answer;
         QTest::newRow("mode of another value") << QStringList{"0 connect", "1 arrive 10 30"} << 106 << no_answer;
         QTest::newRow("stray byte before module found")
-            << QStringList{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive 00 40"} << 114 << no_answer;
+            << QStringList{"0 connect", "1 arrive 10 28 00", "5 arrive 10 20 00", "9 arrive 00 40"} << 114 << no_answer;
         // The missing module has been reported; its end needs no second message.
         QTest::newRow("module missing, the closing mode reply spoilt")
-            << QStringList{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive c0", "13 arrive 00 10 28"}
+            << QStringList{"0 connect", "1 arrive 10 28 00", "5 arrive 10 20 00", "9 arrive c0", "13 arrive 00 10 28"}
             << 118 << QStringList{"message Ошибка связи: Модуль ЖР57 не обнаружен."};
     }
     void stalled_handshake_ends()
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(rig.link.discon_request, 1);
         QVERIFY(rig.view.log.isEmpty());
         rig.tick();
-        rig.answer(hex("10 28"));
+        rig.answer(hex("10 28 00"));
         QCOMPARE(rig.port.sent(), QStringList{sent_at(18, "10 28 30")});
         QCOMPARE(rig.view.log, disconnected_log);
         QCOMPARE(rig.port.closes, 1);
@@ -155,7 +155,7 @@ private slots:
     void failed_opening_waits_for_the_guard()
     {
         LinkRig rig;
-        rig.view.checked_com = 4;
+        rig.link.set_port_name(QStringLiteral("COM4"));
         rig.link.discon_request = 1;
         rig.port.fail_open = QStringLiteral("Specified device not found (COM4).");
         try {

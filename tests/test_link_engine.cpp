@@ -96,7 +96,7 @@ private slots:
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<int>("fires");
         QTest::newRow("request sent by the tick, tick 1") << QStringList{"0 connect"} << 101;
-        QTest::newRow("request chained from a reply, tick 5") << QStringList{"0 connect", "1 arrive 10 28"} << 106;
+        QTest::newRow("request chained from a reply, tick 5") << QStringList{"0 connect", "1 arrive 10 28 00"} << 106;
         QTest::newRow("poll, tick 51") << handshake << 151;
     }
     void time_out()
@@ -146,12 +146,12 @@ private slots:
     {
         timeline_columns();
         QTest::newRow("gap of three ticks: one reply")
-            << QStringList{"0 connect", "1 arrive 10", "4 arrive 28"} << 20
+            << QStringList{"0 connect", "1 arrive 10", "4 arrive 28 00"} << 20
             << QStringList{sent_at(1, "10 28 30"), sent_at(8, "10 20 30")};
         QTest::newRow("gap of four ticks: split, rest dropped")
             << QStringList{"0 connect", "1 arrive 10", "5 arrive 28"} << 20 << QStringList{sent_at(1, "10 28 30")};
         QTest::newRow("gap of four ticks: split, rest answers the chained request")
-            << QStringList{"0 connect", "1 arrive 10 28", "5 arrive 10 20"} << 20
+            << QStringList{"0 connect", "1 arrive 10 28 00", "5 arrive 10 20 00"} << 20
             << QStringList{sent_at(1, "10 28 30"), sent_at(5, "10 20 30"), sent_at(9, "40 80 00")};
     }
     void silence_ends_a_reply() { check_timeline(); }
@@ -291,9 +291,9 @@ private slots:
         }
         const int opened = rig.ticks;
         rig.tick();
-        rig.answer(hex("10 28"));
-        rig.answer(hex("10 20"));
-        rig.answer(hex("40"));
+        rig.answer(hex("10 28 00"));
+        rig.answer(hex("10 20 00"));
+        rig.answer(hex("40 80 00"));
         rig.answer(hex("44 80 28 02 2d 01"));
         QCOMPARE(rig.link.connect_flag, 1);
         rig.tick_to(opened + 100); // the stale request would have timed out in tick 202

@@ -43,10 +43,10 @@ private slots:
         LinkRig rig;
         rig.link.MainMenu_connectClick();
         rig.tick();
-        rig.answer(hex("10 28"));
-        rig.answer(hex("10 20"));
+        rig.answer(hex("10 28 00"));
+        rig.answer(hex("10 20 00"));
         QCOMPARE(rig.link.connect_flag, 0);
-        rig.answer(hex("40"));
+        rig.answer(hex("40 80 00"));
         QCOMPARE(rig.link.connect_flag, 1);
         rig.answer(hex("44 80 28 02 2c 01"));
         QCOMPARE(rig.port.sent(), (QStringList{sent_at(1, "10 28 30"), sent_at(5, "10 20 30"), sent_at(9, "40 80 00"),
@@ -70,14 +70,14 @@ private slots:
         QTest::addColumn<int>("discon_after");
 
         const QStringList none;
-        QTest::newRow("mode 28") << hex("10 28") << 0 << QStringList{sent_at(21, "10 20 30")} << none << true << 0;
-        QTest::newRow("mode 28 while disconnecting") << hex("10 28") << 1 << none << disconnected_log << false << 1;
-        QTest::newRow("mode 20") << hex("10 20") << 0 << QStringList{sent_at(21, "40 80 00")} << none << true << 0;
+        QTest::newRow("mode 28") << hex("10 28 00") << 0 << QStringList{sent_at(21, "10 20 30")} << none << true << 0;
+        QTest::newRow("mode 28 while disconnecting") << hex("10 28 00") << 1 << none << disconnected_log << false << 1;
+        QTest::newRow("mode 20") << hex("10 20 00") << 0 << QStringList{sent_at(21, "40 80 00")} << none << true << 0;
         QTest::newRow("mode 20 while disconnecting")
-            << hex("10 20") << 1 << QStringList{sent_at(21, "40 80 00")} << none << true << 1;
-        QTest::newRow("mode of another value") << hex("10 30") << 1 << none << none << true << 1;
+            << hex("10 20 00") << 1 << QStringList{sent_at(21, "40 80 00")} << none << true << 1;
+        QTest::newRow("mode of another value") << hex("10 30 00") << 1 << none << none << true << 1;
         QTest::newRow("module found")
-            << hex("40") << 0 << QStringList{sent_at(21, "44 80 28 02 00")}
+            << hex("40 80 00") << 0 << QStringList{sent_at(21, "44 80 28 02 00")}
             << QStringList{"Timer_TimeOut 0", "Main_menu_control 1", "Main_menu_discon 1"} << true << 0;
         QTest::newRow("write done")
             << hex("42 80 00") << 0 << none
@@ -246,10 +246,10 @@ private slots:
     void module_not_found_ends_the_link_behind_its_message()
     {
         LinkRig rig;
-        rig.run_script({"0 connect", "1 arrive 10 28", "5 arrive 10 20"}, 9);
+        rig.run_script({"0 connect", "1 arrive 10 28 00", "5 arrive 10 20 00"}, 9);
         rig.view.inside_box = [&] {
             QCOMPARE(rig.link.discon_request, 1);
-            rig.answer(hex("10 28"));
+            rig.answer(hex("10 28 00"));
         };
         rig.answer(hex("c0"));
         QCOMPARE(rig.port.sent(), (QStringList{sent_at(1, "10 28 30"), sent_at(5, "10 20 30"), sent_at(9, "40 80 00"),

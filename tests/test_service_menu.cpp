@@ -86,7 +86,7 @@ private slots:
 
         log->close();
         QVERIFY(log->isHidden());
-        port.arrive(QByteArray::fromHex("10 28"));
+        port.arrive(QByteArray::fromHex("10 28 00"));
         for (int i = 0; i < 4; ++i)
             main.Link.Timer1Timer();
         QCOMPARE(main.Service->Log.size(), 4); // recording goes on

@@ -41,7 +41,7 @@ struct Rig {
     {
         for (int i = 0; i < n; ++i) {
             port.stamp = ++ticks;
-            main.Timer1Timer();
+            main.Link.Timer1Timer();
         }
     }
     void answer(const char *bytes)
@@ -53,9 +53,9 @@ struct Rig {
     {
         main.MainMenu_connect->trigger();
         tick();
-        answer("10 28");
-        answer("10 20");
-        answer("40");
+        answer("10 28 00");
+        answer("10 20 00");
+        answer("40 80 00");
         answer(QByteArray("44 80 28 02 ").append(version).constData());
     }
     QString menus() const { return connection_menus(main); }
@@ -89,9 +89,9 @@ private slots:
         QCOMPARE(rig.port.opened, QStringList{"COM2"});
         QCOMPARE(rig.menus(), QString());
         rig.tick();
-        rig.answer("10 28");
-        rig.answer("10 20");
-        rig.answer("40");
+        rig.answer("10 28 00");
+        rig.answer("10 20 00");
+        rig.answer("40 80 00");
         QCOMPARE(rig.menus(), QStringLiteral("discon control"));
         rig.answer("44 80 28 02 2d 01"); // version 3.01, with CAN
         QCOMPARE(rig.main.MaskEdit_Version->text(), QStringLiteral("03.01"));
@@ -197,13 +197,13 @@ private slots:
             QVERIFY(!rig.main.isEnabled());
             if (meanwhile == QLatin1String("connecting")) {
                 rig.tick();
-                rig.answer("10 28");
-                rig.answer("10 20");
-                rig.answer("40");
+                rig.answer("10 28 00");
+                rig.answer("10 20 00");
+                rig.answer("40 80 00");
                 rig.answer("44 80 28 02 2d 01");
             } else if (meanwhile == QLatin1String("disconnecting")) {
                 rig.tick();
-                rig.answer("10 28");
+                rig.answer("10 28 00");
             }
             if (way == QLatin1String("editor OK"))
                 rig.form.Button1->click();
@@ -323,11 +323,11 @@ private slots:
         });
         main.MainMenu_connect->trigger();
         wait_for("10 28 30");
-        port.arrive(hex("10 28"));
+        port.arrive(hex("10 28 00"));
         wait_for("10 20 30");
-        port.arrive(hex("10 20"));
+        port.arrive(hex("10 20 00"));
         wait_for("40 80 00");
-        port.arrive(hex("40"));
+        port.arrive(hex("40 80 00"));
         wait_for("44 80 28 02 00");
         port.arrive(hex("44 80 28 02 2d 01"));
         QTRY_VERIFY_WITH_TIMEOUT(menu_item_available(main.N7), 10000);

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "link/port_name.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -24,13 +26,6 @@ constexpr Command_name commands[] = {
 bool is_pattern(const QString &text)
 {
     return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('['));
-}
-
-// The same device named twice is one port (it could not be opened twice).
-QString identity(const QString &port)
-{
-    const QString canonical = QFileInfo(port).canonicalFilePath();
-    return canonical.isEmpty() ? port : canonical;
 }
 
 } // namespace
@@ -135,9 +130,9 @@ Parsed_command_line parse_command_line(const QStringList &arguments)
         if (expanded.isEmpty())
             return error(QStringLiteral("шаблон портов «%1» не соответствует ни одному устройству").arg(value));
         for (const QString &p : expanded) {
-            if (seen.contains(identity(p)))
+            if (seen.contains(port_identity(p)))
                 continue;
-            seen << identity(p);
+            seen << port_identity(p);
             r.ports << p;
         }
     }

@@ -1,9 +1,7 @@
 #include "cli/port_session.h"
 
 #include "cli/settings_report.h"
-#include "link/trace_text.h"
-
-#include <QRegularExpression>
+#include "link/link_texts.h"
 
 #include <exception>
 
@@ -17,31 +15,14 @@ constexpr qint64 step_patience_ms = 5000;
 // without it.
 constexpr qint64 disconnect_patience_ms = 3000;
 
-const QString success_text = QStringLiteral("Параметры успешно переданы в модуль ЖР57");
-const QString success_caption = QStringLiteral("Сообщение");
-
 } // namespace
 
 PortSession::PortSession(QString port, SessionPlan plan)
-    : port_(std::move(port)), plan_(plan), device_(port_), link_(record_, device_, *this)
+    : port_(std::move(port)), plan_(plan), link_(record_, device_, view_)
 {
-    static const QRegularExpression com_n(QStringLiteral("^COM([1-4])$"));
-    const QRegularExpressionMatch match = com_n.match(port_);
-    if (match.hasMatch())
-        com_item_ = match.captured(1).toInt();
-
-    tick_.setTimerType(Qt::PreciseTimer);
-    tick_.setInterval(10);
-    QObject::connect(&tick_, &QTimer::timeout, [this] {
-        link_.Timer1Timer();
-        advance();
-    });
-    guard_.setInterval(2000);
-    QObject::connect(&guard_, &QTimer::timeout, [this] {
-        link_.Timer_TimeOutTimer();
-        advance();
-    });
+    link_.set_port_name(port_);
     link_.add_trace(this);
+    link_.add_listener(this);
 
     steps_.push_back(Step::Connect);
     switch (plan_.task) {
@@ -75,13 +56,13 @@ PortSession::PortSession(QString port, SessionPlan plan)
 PortSession::~PortSession()
 {
     link_.remove_trace(this);
-    tick_.stop();
-    guard_.stop();
+    link_.remove_listener(this);
 }
 
 void PortSession::start()
 {
-    tick_.start();
+    driver_.emplace(link_);
+    QObject::connect(&*driver_, &LinkDriver::ticked, [this] { advance(); });
     step_index_ = 0;
     begin(steps_.front());
 }
@@ -91,6 +72,7 @@ void PortSession::clear_events()
     read_done_ = false;
     write_done_ = false;
     freq_count_ = 0;
+    failed_.reset();
 }
 
 void PortSession::begin(Step step)
@@ -107,6 +89,7 @@ void PortSession::begin(Step step)
             // The port is closed and nothing is pending: nothing to wait for.
             result_.status = PortResult::Status::Failed;
             result_.error = QString::fromLocal8Bit(e.what());
+            result_.fault = LinkFault::PortFailed;
             finish();
         }
         break;
@@ -155,11 +138,13 @@ void PortSession::next()
 // or is ending it ("Модуль ЖР57 не обнаружен."): only wait for the end.
 // Otherwise the session ends the connection as the window's "Отключить"
 // does.
-void PortSession::fail(const QString &error, bool link_ends_itself)
+void PortSession::fail(const QString &error, bool link_ends_itself, LinkFault fault, std::uint8_t code)
 {
     if (result_.status == PortResult::Status::Running) {
         result_.status = PortResult::Status::Failed;
         result_.error = error;
+        result_.fault = fault;
+        result_.code = code;
         const char *what = nullptr;
         switch (step_) {
         case Step::Write:
@@ -199,8 +184,10 @@ void PortSession::finish()
 {
     if (step_ == Step::Finished)
         return;
-    tick_.stop();
-    guard_.stop();
+    if (driver_) {
+        driver_->Timer1().stop();
+        driver_->Timer_TimeOut().stop();
+    }
     step_ = Step::Finished;
     if (result_.status == PortResult::Status::Running)
         result_.status = PortResult::Status::Done;
@@ -240,38 +227,38 @@ void PortSession::advance()
         return;
     }
 
-    if (!link_error_.isEmpty()) {
-        fail(link_error_, true);
+    if (ended_) {
+        fail(link_text::fault_text(ended_->fault, ended_->code, ended_->detail), true, ended_->fault, ended_->code);
         return;
     }
-    if (!reply_error_.isEmpty()) {
-        fail(reply_error_, false);
+    if (failed_) {
+        // "Модуль ЖР57 не обнаружен.": the link ends the connection itself.
+        fail(link_text::fault_text(failed_->fault, failed_->code, failed_->detail),
+             failed_->fault == LinkFault::ModuleNotFound, failed_->fault, failed_->code);
         return;
     }
     if (disconnected_) {
         fail(QStringLiteral("соединение с модулем прервано"), true);
         return;
     }
-    if (!poll_error_.isEmpty() && (step_ == Step::WaitFreq || step_ == Step::Monitor)) {
-        fail(poll_error_, false);
+    if (poll_failed_ && (step_ == Step::WaitFreq || step_ == Step::Monitor)) {
+        fail(link_text::fault_text(poll_failed_->fault, poll_failed_->code), false, poll_failed_->fault,
+             poll_failed_->code);
         return;
     }
 
     switch (step_) {
     case Step::Connect:
-        if (connected_ && version_seen_)
+        if (connected_)
             return next();
         break;
     case Step::Read:
-        if (read_done_) {
-            result_.read = record_;
+        if (read_done_)
             return next();
-        }
         break;
     case Step::Verify:
         if (read_done_) {
-            result_.read = record_;
-            if (!differing_fields(plan_.to_write, record_).isEmpty()) {
+            if (!differing_fields(plan_.to_write, *result_.read).isEmpty()) {
                 result_.status = PortResult::Status::Differs;
                 result_.error = QStringLiteral("модуль хранит не то, что было записано");
                 fail(result_.error, false); // nothing is stored then
@@ -301,90 +288,53 @@ void PortSession::advance()
         fail(QStringLiteral("модуль не завершил операцию: нет ожидаемого ответа"), false);
 }
 
-void PortSession::Image_flash_visible(bool)
+void PortSession::link_event(const LinkEvent &event)
 {
-}
-
-void PortSession::Timer_TimeOut_enabled(bool enabled)
-{
-    if (enabled)
-        guard_.start();
-    else
-        guard_.stop();
-}
-
-void PortSession::Menu_enabled(LinkMenu item, bool enabled)
-{
-    // "Действие" comes with the connection, "Подключить" back with its end.
-    if (item == LinkMenu::Main_menu_control && enabled) {
+    switch (event.kind) {
+    case LinkEvent::Kind::Started:
+        break;
+    case LinkEvent::Kind::Connected:
         connected_ = true;
         disconnected_ = false;
-    } else if (item == LinkMenu::MainMenu_connect && enabled) {
+        result_.version = event.value;
+        break;
+    case LinkEvent::Kind::ConnectionEnded:
         connected_ = false;
         disconnected_ = true;
+        if (event.fault != LinkFault::AskedFor && event.fault != LinkFault::Closed && !ended_)
+            ended_ = event;
+        break;
+    case LinkEvent::Kind::Frequency:
+        result_.freq = event.value;
+        ++freq_count_;
+        if (step_ == Step::Monitor && on_frequency)
+            on_frequency(*this, event.value);
+        break;
+    case LinkEvent::Kind::SettingsRead: {
+        Settings_struct read{};
+        Data_in_struct(read, event.image.data());
+        result_.read = read;
+        read_done_ = true;
+        break;
     }
-}
-
-bool PortSession::Menu_sel_COM_checked(int n) const
-{
-    return n == com_item_;
-}
-
-void PortSession::Data_out_form()
-{
-    read_done_ = true;
-}
-
-void PortSession::out_data_freq()
-{
-    result_.freq = record_.Freq;
-    ++freq_count_;
-    if (step_ == Step::Monitor && on_frequency)
-        on_frequency(*this, record_.Freq);
-}
-
-void PortSession::out_data_version()
-{
-    result_.version = link_.Version;
-    version_seen_ = true;
-}
-
-// The record already holds what is to be written, checked before.
-int PortSession::Data_form_in_struct()
-{
-    return 1;
-}
-
-void PortSession::Message(const QString &text, const QString &caption)
-{
-    if (text == success_text && caption == success_caption)
+    case LinkEvent::Kind::Done:
         write_done_ = true;
-    else if (link_error_.isEmpty())
-        link_error_ = text;
-}
-
-bool PortSession::Question(const QString &, const QString &)
-{
-    return true;
+        break;
+    case LinkEvent::Kind::Failed:
+        if (event.op == LinkOp::Poll) {
+            // An adapter's error ends the watch; a poll reply that came
+            // short is only no reading.
+            if (!poll_failed_ && event.fault != LinkFault::BadReply)
+                poll_failed_ = event;
+        } else if (!failed_) {
+            failed_ = event;
+        }
+        break;
+    }
 }
 
 void PortSession::trace(const TraceEntry &entry)
 {
-    if (entry.kind == TraceKind::Sent) {
-        last_sent_poll_ = trace_is_poll(entry);
-    } else if (entry.kind == TraceKind::Received && trace_is_error(entry)) {
-        QString &error = last_sent_poll_ ? poll_error_ : reply_error_;
-        if (error.isEmpty())
-            error = QStringLiteral("модуль UX40 ответил ошибкой (%1: %2)")
-                        .arg(hex_text(entry.bytes), reply_meaning(entry.bytes));
-    }
-    if (!on_trace)
-        return;
-    if (entry.kind == TraceKind::PortOpened) {
-        TraceEntry named = entry;
-        named.text = port_;
-        on_trace(named);
-    } else {
+    if (on_trace)
         on_trace(entry);
-    }
 }

@@ -1,21 +1,20 @@
-// One port of the command line: its own serial port, its own settings record
-// and its own ModuleLink, driven exactly as the window drives it — the 10 ms
-// tick calls Timer1Timer, the 2000 ms guard calls Timer_TimeOutTimer, and
-// the commands go through the window's menu handlers. The session is the
-// link's view without widgets: the user's command is the confirmation, so
-// every question is answered "Да"; the link's messages become the result of
-// the port; the menu states tell when the module is connected and when the
-// connection has ended; Data_out_form tells that a read has ended.
+// One port of the command line: its own port, its own settings record, its
+// own ModuleLink and the link's clock (LinkDriver), the commands going
+// through the window's menu handlers. The link's view shows nothing and
+// answers every question "Да" (the user's command is the confirmation); what
+// came of each step the session learns from the link's events.
 //
 // A session runs one task as a chain of steps (connect, the operation,
 // disconnect) on the event loop of the program; many sessions run side by
 // side in the same loop.
 #pragma once
 
-#include "cli/device_port.h"
+#include "link/link_driver.h"
+#include "link/link_events.h"
 #include "link/link_trace.h"
 #include "link/link_view.h"
 #include "link/module_link.h"
+#include "link/ports/machine_port.h"
 #include "settings/settings_record.h"
 
 #include <QElapsedTimer>
@@ -54,13 +53,15 @@ struct PortResult {
     };
     Status status = Status::Running;
     QString error;
+    LinkFault fault = LinkFault::None;     // Failed: the link's reason, where the link gave one
+    std::uint8_t code = 0;                 // with it: the adapter's error code or the write status
     std::optional<std::uint32_t> version;  // as the module reported it
     std::optional<std::uint32_t> freq;     // the last measured frequency
     std::optional<Settings_struct> read;   // the settings read (Read, and Write with verify)
     Settings_struct written{};             // Write: what was written
 };
 
-class PortSession final : public LinkView, public LinkTrace {
+class PortSession final : public LinkListener, public LinkTrace {
 public:
     PortSession(QString port, SessionPlan plan);
     ~PortSession() override;
@@ -75,8 +76,7 @@ public:
     std::function<void(PortSession &)> on_finished;
     // Monitor: called with every frequency the module reports.
     std::function<void(PortSession &, std::uint32_t freq)> on_frequency;
-    // Every frame and event of the link, the port opened named as the user
-    // named it.
+    // Every frame and event of the link.
     std::function<void(const TraceEntry &)> on_trace;
 
     void start();
@@ -84,17 +84,8 @@ public:
     // closed, without the disconnection exchange).
     void interrupt();
 
-    // LinkView
-    void Image_flash_visible(bool visible) override;
-    void Timer_TimeOut_enabled(bool enabled) override;
-    void Menu_enabled(LinkMenu item, bool enabled) override;
-    bool Menu_sel_COM_checked(int n) const override;
-    void Data_out_form() override;
-    void out_data_freq() override;
-    void out_data_version() override;
-    int Data_form_in_struct() override;
-    void Message(const QString &text, const QString &caption) override;
-    bool Question(const QString &text, const QString &caption) override;
+    // LinkListener
+    void link_event(const LinkEvent &event) override;
 
     // LinkTrace
     void trace(const TraceEntry &entry) override;
@@ -105,7 +96,8 @@ private:
     void begin(Step step);
     void next();
     void advance();
-    void fail(const QString &error, bool link_ends_itself);
+    void fail(const QString &error, bool link_ends_itself, LinkFault fault = LinkFault::None,
+              std::uint8_t code = 0);
     void finish();
     void clear_events();
 
@@ -113,26 +105,23 @@ private:
     SessionPlan plan_;
     PortResult result_;
     Settings_struct record_{};
-    DevicePort device_;
+    MachinePort device_;
+    NullLinkView view_;
     ModuleLink link_;
-    QTimer tick_;
-    QTimer guard_;
+    std::optional<LinkDriver> driver_; // from start() on
     QElapsedTimer step_clock_;
     qint64 step_limit_ms_ = 0; // 0: no limit
     std::vector<Step> steps_;
     std::size_t step_index_ = 0;
     Step step_ = Step::Idle;
-    int com_item_ = 1;
 
     // What the link has told since the step began.
     bool connected_ = false;
     bool disconnected_ = false;
     bool read_done_ = false;
-    bool version_seen_ = false;
     bool write_done_ = false;
     int freq_count_ = 0;
-    QString link_error_;  // a message of the link
-    QString reply_error_; // an error reply to the step's request
-    QString poll_error_;  // an error reply to a frequency request
-    bool last_sent_poll_ = false;
+    std::optional<LinkEvent> ended_;     // the connection ended by itself (not asked for)
+    std::optional<LinkEvent> failed_;    // the step's operation failed
+    std::optional<LinkEvent> poll_failed_;
 };

@@ -1,8 +1,9 @@
-// The serial port through which the module link reaches the UX40 adapter.
+// The port through which the module link reaches the UX40 adapter.
 //
 // The link sees the port only through this class. The port runs at 19200
 // bit/s, 8 data bits, no parity, 1 stop bit, no flow control, DTR and RTS
-// inactive, raw bytes both ways; how it does so is up to the implementation.
+// inactive, raw bytes both ways; how it does so is up to the implementation
+// (a serial device, or a serial device server on the network).
 #pragma once
 
 #include <QString>
@@ -23,24 +24,43 @@ class ComPort {
 public:
     virtual ~ComPort() = default;
 
-    // Opens the device ("COM1".."COM4") and from then on raises OnRxChar.
-    // Returns only when the port is open and configured; on any failure the
-    // port is left closed and a ComPortError (or another std::runtime_error)
-    // is thrown.
+    // Opens the port the user named ("COM1".."COM4", a device, or a network
+    // address) and from then on raises OnRxChar. Returns once the port takes
+    // bytes to send; on any failure the port is left closed and a
+    // ComPortError (or another std::runtime_error) is thrown. A port that
+    // still has to finish opening in the background (a network connection)
+    // reports a later failure through OnFailure.
     virtual void Open(const QString &device_name) = 0;
 
-    // Closes an open port. Once it has returned, OnRxChar is not raised any
-    // more. Closing a closed port does nothing.
+    // Closes an open port. Once it has returned, neither OnRxChar nor
+    // OnFailure is raised any more. Closing a closed port does nothing.
     virtual void Close() = 0;
 
     // Queues one byte for sending and returns at once; bytes go out in the
     // order written. On a closed port nothing is sent and nothing reported.
     virtual void WriteChar(std::uint8_t byte) = 0;
 
+    // The bytes written since the last Flush make one frame: a port that
+    // sends in packets sends them now, in one piece.
+    virtual void Flush() {}
+
     // Takes the next received byte. Returns false when none was there.
     virtual bool ReadChar(std::uint8_t &byte) = 0;
+
+    // What the last successful Open opened, as the system knows it
+    // ("/dev/ttyUSB0", "tcp://10.0.0.5:4001"); the name given to Open when
+    // the port has nothing better to say.
+    virtual QString Device() const = 0;
 
     // Receive event, raised on the user-interface thread after bytes have
     // arrived, with the number of received bytes waiting. Set by the link.
     std::function<void(std::int32_t count)> OnRxChar;
+
+    // Raised on the user-interface thread when an open port fails by itself
+    // (the server closed the connection, refused the line settings, or
+    // could not be reached). The port is closed by then; `why` is the
+    // message for the user, naming the port. Set by the link. A serial
+    // device that goes away closes without it: the link notices by its reply
+    // time-out.
+    std::function<void(const QString &why)> OnFailure;
 };

@@ -1,31 +1,48 @@
 // Opening and closing the connection, and the window's two link states.
 #include "link/module_link.h"
 
+#include "link/link_texts.h"
+
 #include <QString>
 
 #include <exception>
 
-// Opens the marked port and leaves the mode request pending; the handshake
-// runs on the ticks. If opening fails, the error leaves here with the guard
-// timer running, and the guard brings the menus back 2000 ms later.
+namespace {
+
+void guard(LinkClock *clock, bool enabled)
+{
+    if (clock)
+        clock->Timer_TimeOut_enabled(enabled);
+}
+
+} // namespace
+
+// Opens the port set_port_name named and leaves the mode request pending;
+// the handshake runs on the ticks. If opening fails, the error leaves here
+// with the guard timer running, and the guard brings the menus back 2000 ms
+// later.
 void ModuleLink::MainMenu_connectClick()
 {
     Window.Menu_enabled(LinkMenu::MainMenu_COM1_sel, false);
     Window.Menu_enabled(LinkMenu::MainMenu_connect, false);
-    int port = 1;
-    for (int n = 1; n <= 4; ++n)
-        if (Window.Menu_sel_COM_checked(n))
-            port = n;
-    Window.Timer_TimeOut_enabled(true);
-    const QString device = QStringLiteral("COM%1").arg(port);
+    guard(clock_, true);
+    // A request still awaited on the closed port is forgotten below; its
+    // operation ends here.
+    if (op_active_ && op_ != LinkOp::Connect)
+        end_op(LinkEvent::Kind::Failed, LinkFault::Closed);
+    begin_op(LinkOp::Connect);
     try {
-        VaComm1.Open(device);
+        VaComm1.Open(port_name_);
     } catch (const std::exception &e) {
-        trace(TraceKind::PortError, {}, QString::fromLocal8Bit(e.what()));
+        const QString why = QString::fromLocal8Bit(e.what());
+        trace(TraceKind::PortError, {}, why);
+        op_active_ = false;
+        if (!listeners_.empty())
+            emit_event({LinkEvent::Kind::ConnectionEnded, LinkOp::Connect, LinkFault::PortFailed, 0, 0, {}, why});
         throw;
     }
     port_open_ = true;
-    trace(TraceKind::PortOpened, {}, device);
+    trace(TraceKind::PortOpened, {}, VaComm1.Device());
     // A clean exchange: a request still awaited on the closed port (a code
     // that was pending when the last connection ended) is forgotten, so that
     // its time-out cannot end this connection.
@@ -34,9 +51,11 @@ void ModuleLink::MainMenu_connectClick()
     rx_count = 0;
     command = code::mode;
     discon_request = 0;
+    module_missing_ = false;
+    handshake_fault_ = LinkFault::NoAnswer;
     handshake_wait = 1;
     handshake_timeout = answer_timeout_ticks;
-    Window.Timer_TimeOut_enabled(false);
+    guard(clock_, false);
 }
 
 // The reply to the mode request closes the connection.
@@ -48,7 +67,7 @@ void ModuleLink::Main_menu_disconClick()
 
 void ModuleLink::Timer_TimeOutTimer()
 {
-    Window.Timer_TimeOut_enabled(false);
+    guard(clock_, false);
     Status_no_connect();
 }
 
@@ -58,15 +77,26 @@ void ModuleLink::handshake_stalled()
 {
     trace(TraceKind::TimeOut, {}, QStringLiteral("подключение не завершено"));
     const bool reported = discon_request != 0;
-    Status_no_connect();
+    end_connection(module_missing_ ? LinkFault::ModuleNotFound : handshake_fault_);
     if (!reported)
-        report(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи"));
+        report(link_text::no_answer(), link_text::link_error());
 }
 
+// The port failed by itself (a network connection lost): the connection
+// ends at once, with the port's own account.
+void ModuleLink::port_failed(const QString &why)
+{
+    if (!port_open_)
+        return;
+    trace(TraceKind::PortError, {}, why);
+    end_connection(LinkFault::PortFailed, why);
+    report(why, link_text::link_error());
+}
+
+// The module is found. The handshake goes on until its version is read.
 void ModuleLink::Status_connect()
 {
-    Window.Timer_TimeOut_enabled(false);
-    handshake_wait = 0;
+    guard(clock_, false);
     if (!connect_flag)
         trace(TraceKind::Connected);
     connect_flag = 1;
@@ -74,11 +104,25 @@ void ModuleLink::Status_connect()
     Window.Menu_enabled(LinkMenu::Main_menu_discon, true);
 }
 
+void ModuleLink::end_connection(LinkFault why, const QString &detail)
+{
+    ending_ = why;
+    ending_detail_ = detail;
+    Status_no_connect();
+}
+
 // Leaves command and discon_request alone: a code still pending goes out on
 // a later tick, to the closed port, and ends in the time-out.
 void ModuleLink::Status_no_connect()
 {
-    Window.Timer_TimeOut_enabled(false);
+    const LinkFault why = ending_;
+    const QString detail = ending_detail_;
+    ending_ = LinkFault::Closed;
+    ending_detail_.clear();
+    const bool was_open = port_open_;
+    const bool in_handshake = handshake_wait != 0;
+
+    guard(clock_, false);
     answer_wait = 0;
     rx_enable = 0;
     handshake_wait = 0;
@@ -97,4 +141,15 @@ void ModuleLink::Status_no_connect()
     if (connect_flag)
         trace(TraceKind::Disconnected);
     connect_flag = 0;
+
+    // An operation cut short fails with the connection's reason; the
+    // handshake and the closing exchange end with the connection itself.
+    if (op_active_ && !(was_open && (op_ == LinkOp::Connect || op_ == LinkOp::Disconnect))) {
+        if (op_ != LinkOp::Connect)
+            end_op(LinkEvent::Kind::Failed, why);
+    }
+    op_active_ = false;
+    if (was_open && !listeners_.empty())
+        emit_event({LinkEvent::Kind::ConnectionEnded, in_handshake ? LinkOp::Connect : LinkOp::Disconnect, why, 0,
+                    0, {}, detail});
 }

@@ -1,7 +1,11 @@
 // The exchange engine: one request at a time, replies ended by silence.
 #include "link/module_link.h"
 
+#include "link/link_texts.h"
+
 #include <QString>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -11,8 +15,12 @@ void ModuleLink::Send_messages(const std::uint8_t *frame, std::int32_t length)
 {
     for (std::int32_t i = 0; i < length; ++i)
         VaComm1.WriteChar(frame[i]);
-    if (length > 0)
+    request_length_ = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), request_.size());
+    std::copy_n(frame, request_length_, request_.begin());
+    if (length > 0) {
+        VaComm1.Flush();
         trace(TraceKind::Sent, {frame, static_cast<std::size_t>(length)});
+    }
     answer_timeout = answer_timeout_ticks;
     answer_wait = 1;
     rx_pause = rx_pause_ticks;
@@ -48,22 +56,34 @@ void ModuleLink::VaComm1OnRxChar(std::int32_t count)
 }
 
 // Sends the frame of a pending request code; other values send nothing.
+// The request begins its operation; the handshake's own mode request goes on
+// with the Connect begun when the port opened.
 void ModuleLink::send_pending(std::int32_t pending)
 {
     switch (pending) {
     case code::mode:
+        if (discon_request) {
+            begin_op(LinkOp::Disconnect);
+        } else {
+            op_ = LinkOp::Connect;
+            op_active_ = true;
+        }
         send(req_mode_28);
         break;
     case code::read:
+        begin_op(LinkOp::Read);
         send(req_read_00);
         break;
     case code::write:
+        begin_op(LinkOp::Write);
         send_req_write_image();
         break;
     case code::reset:
+        begin_op(LinkOp::Reset);
         send(req_reset);
         break;
     case code::save:
+        begin_op(LinkOp::Store);
         send(req_save);
         break;
     default:
@@ -84,6 +104,7 @@ void ModuleLink::Timer1Timer()
         poll_divider = poll_ticks;
         if (!rx_enable && connect_flag) {
             Window.Image_flash_visible(true);
+            begin_op(LinkOp::Poll);
             send(req_freq);
         }
     }
@@ -100,17 +121,18 @@ void ModuleLink::Timer1Timer()
             --answer_timeout;
         } else {
             trace(TraceKind::TimeOut);
-            Status_no_connect();
-            report(QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи"));
+            end_connection(LinkFault::NoAnswer);
+            report(link_text::no_answer(), link_text::link_error());
         }
     }
     //    The handshake's: a reply it cannot go on from (a stray byte, a
-    //    split reply, an error or a mode it does not know) leaves it with no
-    //    request outstanding and nothing more to come. Once the engine has
-    //    been idle for as long as a request may go unanswered, the attempt
-    //    ends as an unanswered request would.
+    //    split or short reply, an error or a mode it does not know) leaves it
+    //    with no request of its own outstanding and nothing more to come.
+    //    Once that has lasted as long as a request may go unanswered, the
+    //    attempt ends as an unanswered request would. (Polls may run
+    //    meanwhile: the module is found before its version is read.)
     if (handshake_wait) {
-        if (rx_enable)
+        if (rx_enable && op_active_ && op_ == LinkOp::Connect)
             handshake_timeout = answer_timeout_ticks;
         else if (handshake_timeout != 0)
             --handshake_timeout;
@@ -126,7 +148,9 @@ void ModuleLink::Timer1Timer()
         return;
     }
     trace(TraceKind::Received, {rx_buf.data(), static_cast<std::size_t>(rx_count)});
+    reply_length_ = rx_count;
     rx_enable = 0;
     rx_count = 0;
     Handle_reply();
+    reply_length_ = rx_buf_size;
 }

@@ -1,4 +1,6 @@
-// What the module link needs of the main window.
+// What the module link needs of the main window: the boxes, menus, lamp and
+// fields of the original design. Other front ends listen to the link's events
+// (link_events.h) instead and may leave all of this empty (NullLinkView).
 //
 // The window implements this class. Message and Question block their caller
 // until answered, but keep the event loop running: ticks and receive events
@@ -22,14 +24,7 @@ public:
     // The poll lamp Image_flash: lit while a frequency request is outstanding.
     virtual void Image_flash_visible(bool visible) = 0;
 
-    // Starts (2000 ms) or stops the guard timer Timer_TimeOut. When it fires,
-    // the window calls ModuleLink::Timer_TimeOutTimer.
-    virtual void Timer_TimeOut_enabled(bool enabled) = 0;
-
     virtual void Menu_enabled(LinkMenu item, bool enabled) = 0;
-
-    // Whether the menu item "COM n" (n = 1..4) carries the check mark.
-    virtual bool Menu_sel_COM_checked(int n) const = 0;
 
     // Shows the whole settings record and the firmware version.
     virtual void Data_out_form() = 0;
@@ -46,4 +41,19 @@ public:
     virtual void Message(const QString &text, const QString &caption) = 0;
     // Question with the buttons Yes and No; true for Yes.
     virtual bool Question(const QString &text, const QString &caption) = 0;
+};
+
+// A view for front ends without a window: it shows nothing, the record is
+// taken as it stands, and every question is answered "Да" (the user's command
+// was the confirmation).
+class NullLinkView : public LinkView {
+public:
+    void Image_flash_visible(bool) override {}
+    void Menu_enabled(LinkMenu, bool) override {}
+    void Data_out_form() override {}
+    void out_data_freq() override {}
+    void out_data_version() override {}
+    int Data_form_in_struct() override { return 1; }
+    void Message(const QString &, const QString &) override {}
+    bool Question(const QString &, const QString &) override { return true; }
 };

@@ -2,7 +2,7 @@
 // the tick; a later code replaces one not yet sent.
 #include "link/module_link.h"
 
-#include <QString>
+#include "link/link_texts.h"
 
 void ModuleLink::N6Click()
 {
@@ -13,7 +13,7 @@ void ModuleLink::N7Click()
 {
     if (Window.Data_form_in_struct() == 0)
         return;
-    if (!Window.Question(QStringLiteral("Выполнить передачу параметров в модуль ЖР57?"), QStringLiteral("Внимание!")))
+    if (!Window.Question(link_text::ask_write(), link_text::attention()))
         return;
     command = code::write;
     Data_in_buf(Settings, write_buf.data());
@@ -21,13 +21,12 @@ void ModuleLink::N7Click()
 
 void ModuleLink::N8Click()
 {
-    if (Window.Question(QStringLiteral("Выполнить сброс модуля ЖР57?"), QStringLiteral("Внимание!")))
+    if (Window.Question(link_text::ask_reset(), link_text::attention()))
         command = code::reset;
 }
 
 void ModuleLink::N9Click()
 {
-    if (Window.Question(QStringLiteral("Сохранить текущие настроки модуля ЖР57 \n\r в энергонезависимой памяти?"),
-                        QStringLiteral("Внимание!")))
+    if (Window.Question(link_text::ask_store(), link_text::attention()))
         command = code::save;
 }

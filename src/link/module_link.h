@@ -2,14 +2,24 @@
 // adapter, the requests and the handling of their replies, and the
 // connection control.
 //
-// Everything runs on the user-interface thread. The window calls Timer1Timer
-// every 10 ms, Timer_TimeOutTimer when its guard timer fires, and the menu
-// handlers; the port delivers its receive events to VaComm1OnRxChar. One
-// request is outstanding at a time; a reply is complete after three silent
-// ticks, and a request without reply for 100 ticks ends the connection. So
-// does a handshake left for as long with no request outstanding: a reply it
-// could not go on from has stopped it short. Opening the port starts a clean
-// exchange.
+// Everything runs on the user-interface thread. Its clock (LinkDriver, or a
+// test stepping it by hand) calls Timer1Timer every 10 ms and
+// Timer_TimeOutTimer when the guard timer fires; the front end calls the
+// menu handlers; the port delivers its receive events to VaComm1OnRxChar.
+// One request is outstanding at a time; a reply is complete after three
+// silent ticks, and a request without reply for 100 ticks ends the
+// connection. So does a handshake left for as long with no request of its
+// own outstanding: a reply it could not go on from has stopped it short.
+// Opening the port starts a clean exchange.
+//
+// A reply is used only when it is whole: as long as its request and its
+// first byte require (reply_length_needed). One that stops short changes
+// nothing of the record, the image or the window; it ends its operation
+// (link_events.h says how).
+//
+// The link speaks to the window through LinkView (the boxes, menus and
+// fields of the original design), and to everyone through its listeners: the
+// frames (LinkTrace) and what came of them (LinkListener).
 //
 // A handler that opens a message box has made all of its state changes
 // before; ticks and receive events that run while the box is open work on
@@ -17,16 +27,29 @@
 #pragma once
 
 #include "link/com_port.h"
+#include "link/link_events.h"
 #include "link/link_trace.h"
 #include "link/link_view.h"
 #include "link/ux40_protocol.h"
 #include "settings/settings_record.h"
+
+#include <QString>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+// The link's guard timer, kept by whoever drives the link: LinkDriver, or a
+// test that fires it by hand.
+class LinkClock {
+public:
+    virtual ~LinkClock() = default;
+    // Starts (2000 ms) or stops the guard timer Timer_TimeOut. When it fires,
+    // the clock calls ModuleLink::Timer_TimeOutTimer.
+    virtual void Timer_TimeOut_enabled(bool enabled) = 0;
+};
 
 class ModuleLink {
 public:
@@ -40,6 +63,8 @@ public:
     static constexpr std::int32_t rx_pause_ticks = 3;
     static constexpr std::int32_t answer_timeout_ticks = 100;
     static constexpr std::int32_t poll_ticks = 50;
+    static constexpr int guard_ms = 2000;
+    static constexpr int tick_ms = 10;
 
     std::array<std::uint8_t, rx_buf_size> rx_buf{}; // reply being received; kept after handling
     std::int32_t rx_count = 0;          // bytes of the current reply in rx_buf, 0..99
@@ -74,18 +99,44 @@ public:
     void N8Click(); // "Сброс модуля"
     void N9Click(); // "Сохранить текущую настройку в памяти"
 
-    // Connection control.
+    // Connection control. The port opened is the one set_port_name names
+    // (port_name.h): "COM1" until told otherwise.
+    void set_port_name(const QString &name) { port_name_ = name; }
+    const QString &port_name() const { return port_name_; }
     void MainMenu_connectClick(); // may throw what ComPort::Open throws
     void Main_menu_disconClick();
     void Timer_TimeOutTimer();
     void Status_connect();
+    // Closes the port. Called by a front end, it ends the connection as
+    // closing the window does (LinkFault::Closed).
     void Status_no_connect();
+
+    // The clock that keeps the guard timer; none until one is given.
+    void set_clock(LinkClock *clock) { clock_ = clock; }
+
+    // Whether a request is outstanding, and which operation is running
+    // (link_events.h); the operation stays set between the requests of a
+    // chain.
+    bool busy() const { return rx_enable != 0; }
+    bool running(LinkOp op) const { return op_active_ && op_ == op; }
+    bool connected() const { return connect_flag != 0; }
+    bool port_open() const { return port_open_; }
+
+    // The number of bytes a whole reply has: at least 1; for a reply code
+    // the tool knows, what its request and its first byte require (a read
+    // reply 4 + the bytes asked for, a version or frequency reply 6, the
+    // other replies 3). Error replies need nothing more than their code.
+    // `request` is the outstanding request's frame (empty when unknown).
+    static std::int32_t reply_length_needed(std::span<const std::uint8_t> reply,
+                                            std::span<const std::uint8_t> request);
 
     // Listeners of the frames and events of the link (link_trace.h). They
     // are not owned; a listener removes itself before it goes away, and not
     // from within its own trace().
     void add_trace(LinkTrace *listener);
     void remove_trace(LinkTrace *listener);
+    void add_listener(LinkListener *listener);
+    void remove_listener(LinkListener *listener);
 
 private:
     template <std::size_t N>
@@ -100,6 +151,17 @@ private:
     void handle_mode_reply();
     void handle_read_reply();
     void handshake_stalled();
+    void port_failed(const QString &why);
+
+    // Operations (link_events.h).
+    void begin_op(LinkOp op);
+    void end_op(LinkEvent::Kind kind, LinkFault fault = LinkFault::None, std::uint8_t code = 0,
+                std::uint32_t value = 0, std::span<const std::uint8_t> image = {});
+    void short_reply();
+    void reply_unused(LinkFault fault, std::uint8_t code = 0);
+    // Status_no_connect for a reason of the link's own.
+    void end_connection(LinkFault why, const QString &detail = {});
+    void emit_event(const LinkEvent &event);
 
     // Tells the listeners, if any.
     void trace(TraceKind kind, std::span<const std::uint8_t> bytes = {}, const QString &text = {},
@@ -110,6 +172,22 @@ private:
     Settings_struct &Settings;
     ComPort &VaComm1;
     LinkView &Window;
+    LinkClock *clock_ = nullptr;
+    QString port_name_ = QStringLiteral("COM1");
     std::vector<LinkTrace *> traces_;
-    bool port_open_ = false; // for the trace: whether Status_no_connect closes an open port
+    std::vector<LinkListener *> listeners_;
+    bool port_open_ = false; // whether Status_no_connect closes an open port
+
+    // The operation running, and what the link knows of its requests.
+    LinkOp op_ = LinkOp::Connect;
+    bool op_active_ = false;
+    std::array<std::uint8_t, 5> request_{}; // head of the outstanding request
+    std::size_t request_length_ = 0;
+    std::int32_t reply_length_ = rx_buf_size; // bytes of the reply being handled
+    LinkFault reply_fault_ = LinkFault::BadReply; // why the reply being handled ended nothing
+    std::uint8_t reply_code_ = 0;
+    LinkFault handshake_fault_ = LinkFault::NoAnswer; // why a stalled handshake ended
+    bool module_missing_ = false;           // the closing exchange follows "Модуль ЖР57 не обнаружен."
+    LinkFault ending_ = LinkFault::Closed;  // why Status_no_connect ends the connection
+    QString ending_detail_;
 };

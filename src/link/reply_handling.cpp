@@ -1,6 +1,8 @@
 // What each reply leads to. The next step of a chain follows from the reply
-// itself and discon_request alone.
+// itself and discon_request alone; a reply is used only when it is whole.
 #include "link/module_link.h"
+
+#include "link/link_texts.h"
 
 #include <QString>
 
@@ -11,8 +13,56 @@
 static_assert(address::freq == image_offset::Freq);
 static_assert(req_write_image_head[3] == Settings_buf_size);
 
+std::int32_t ModuleLink::reply_length_needed(std::span<const std::uint8_t> reply,
+                                             std::span<const std::uint8_t> request)
+{
+    if (reply.empty() || (reply[0] & reply::error_flag))
+        return 1;
+    switch (reply[0]) {
+    case reply::mode:
+    case reply::module_found:
+    case reply::write:
+        return 3;
+    case reply::read:
+        break;
+    default:
+        return 1; // ignored whatever it holds
+    }
+    // A read reply: its head, then as many bytes as were asked for.
+    constexpr std::int32_t head = static_cast<std::int32_t>(reply::read_data);
+    const bool asked = request.size() >= 4 && request[0] == reply::read;
+    if (reply.size() < 3)
+        return asked ? head + request[3] : head + 1;
+    const std::uint8_t at = reply[2];
+    if (asked && request[2] == at)
+        return head + request[3];
+    switch (at) {
+    case address::version:
+        return head + req_version[3];
+    case address::freq:
+        return head + req_freq[3];
+    case address::chunk_00:
+        return head + req_read_00[3];
+    case address::chunk_10:
+        return head + req_read_10[3];
+    case address::chunk_20:
+        return head + req_read_20[3];
+    default:
+        return 3; // ignored whatever it holds
+    }
+}
+
 void ModuleLink::Handle_reply()
 {
+    const std::span<const std::uint8_t> received{rx_buf.data(),
+                                                 static_cast<std::size_t>(std::clamp(reply_length_, 0, rx_buf_size))};
+    if (reply_length_ < reply_length_needed(received, {request_.data(), request_length_})) {
+        short_reply();
+        return;
+    }
+    reply_fault_ = LinkFault::BadReply;
+    reply_code_ = 0;
+
     const std::uint8_t kind = rx_buf[0];
     if (kind & reply::error_flag) {
         handle_error_reply();
@@ -23,28 +73,85 @@ void ModuleLink::Handle_reply()
         send(req_version);
     } else if (kind == reply::write) {
         // Writes, resets and saves alike.
-        if (rx_buf[2] == 0x00)
-            report(QStringLiteral("Параметры успешно переданы в модуль ЖР57"), QStringLiteral("Сообщение"));
+        if (rx_buf[2] == 0x00) {
+            if (running(LinkOp::Write) || running(LinkOp::Reset) || running(LinkOp::Store))
+                end_op(LinkEvent::Kind::Done);
+            report(link_text::written(), link_text::notice());
+        } else {
+            reply_fault_ = LinkFault::Refused;
+            reply_code_ = rx_buf[2];
+        }
     } else if (kind == reply::read) {
         handle_read_reply();
     }
     // Any other reply is ignored.
+
+    // A reply that neither ended its operation nor went on with it: the
+    // operation has come to an end without its result. (The handshake has a
+    // deadline of its own.)
+    if (!rx_enable && op_active_ && op_ != LinkOp::Connect)
+        reply_unused(reply_fault_, reply_code_);
+}
+
+// The reply stopped short of what its request and its first byte require:
+// nothing of it is used. A module command ends with a message; the handshake
+// ends at its deadline, as after any reply it cannot go on from; a poll is no
+// reading; the closing exchange closes the port all the same.
+void ModuleLink::short_reply()
+{
+    if (!op_active_)
+        return;
+    switch (op_) {
+    case LinkOp::Connect:
+        handshake_fault_ = LinkFault::BadReply;
+        break;
+    case LinkOp::Disconnect:
+        end_connection(LinkFault::AskedFor);
+        break;
+    case LinkOp::Poll:
+        Window.Image_flash_visible(false);
+        end_op(LinkEvent::Kind::Failed, LinkFault::BadReply);
+        break;
+    case LinkOp::Read:
+    case LinkOp::Write:
+    case LinkOp::Reset:
+    case LinkOp::Store:
+        end_op(LinkEvent::Kind::Failed, LinkFault::BadReply);
+        report(link_text::short_reply(), link_text::link_error());
+        break;
+    }
+}
+
+void ModuleLink::reply_unused(LinkFault fault, std::uint8_t code)
+{
+    if (op_ == LinkOp::Poll)
+        Window.Image_flash_visible(false);
+    end_op(LinkEvent::Kind::Failed, fault, code);
 }
 
 void ModuleLink::handle_error_reply()
 {
     rx_buf[0] &= static_cast<std::uint8_t>(~reply::error_flag);
     if (rx_buf[0] == reply::error_mode) {
-        Status_no_connect();
-        report(QStringLiteral("Режим работы не поддерживается модулем UX40"), QStringLiteral("Ошибка связи"));
+        end_connection(LinkFault::ModeUnsupported);
+        report(link_text::mode_unsupported(), link_text::link_error());
     } else if (rx_buf[0] == reply::error_module) {
         // The mode reply that follows closes the connection, possibly while
-        // the message is still open.
+        // the message is still open. An operation the adapter answered so
+        // gives way to that closing exchange.
+        if (op_active_ && op_ != LinkOp::Connect) {
+            end_op(LinkEvent::Kind::Failed, LinkFault::ModuleNotFound);
+            begin_op(LinkOp::Disconnect);
+        }
+        module_missing_ = true;
         send(req_mode_28);
         discon_request = 1;
-        report(QStringLiteral("Модуль ЖР57 не обнаружен."), QStringLiteral("Ошибка связи"));
+        report(link_text::module_not_found(), link_text::link_error());
+    } else {
+        // Other adapter errors end a running chain and nothing more.
+        reply_fault_ = LinkFault::AdapterError;
+        reply_code_ = rx_buf[0];
     }
-    // Other adapter errors end a running chain and nothing more.
 }
 
 void ModuleLink::handle_mode_reply()
@@ -53,7 +160,7 @@ void ModuleLink::handle_mode_reply()
         send(req_find_module);
     } else if (rx_buf[1] == req_mode_28[1]) {
         if (discon_request)
-            Status_no_connect();
+            end_connection(module_missing_ ? LinkFault::ModuleNotFound : LinkFault::AskedFor);
         else
             send(req_mode_20);
     }
@@ -65,11 +172,22 @@ void ModuleLink::handle_read_reply()
     case address::version:
         Version = read_le16(&rx_buf[reply::read_data]);
         Window.out_data_version();
+        if (handshake_wait) {
+            // The module is found and its version read: connected.
+            handshake_wait = 0;
+            op_ = LinkOp::Connect;
+            op_active_ = true;
+            end_op(LinkEvent::Kind::Connected, LinkFault::None, 0, Version);
+        }
         break;
     case address::freq:
         Settings.Freq = read_le16(&rx_buf[reply::read_data]);
         Window.Image_flash_visible(false);
         Window.out_data_freq();
+        if (running(LinkOp::Poll))
+            end_op(LinkEvent::Kind::Frequency, LinkFault::None, 0, Settings.Freq);
+        else if (!listeners_.empty())
+            emit_event({LinkEvent::Kind::Frequency, LinkOp::Poll, LinkFault::None, 0, Settings.Freq, {}, {}});
         break;
     case address::chunk_00:
         param_index = 0;
@@ -88,6 +206,8 @@ void ModuleLink::handle_read_reply()
             Data_in_struct(Settings, param_buf.data());
             Window.Data_out_form();
         }
+        if (running(LinkOp::Read))
+            end_op(LinkEvent::Kind::SettingsRead, LinkFault::None, 0, 0, param_buf);
         break;
     default:
         break;

@@ -18,12 +18,13 @@ QString sent_closed_at(int tick, const char *bytes)
 const QStringList disconnected_log{"Timer_TimeOut 0", "MainMenu_COM1_sel 1", "MainMenu_connect 1",
                                    "Main_menu_discon 0", "Main_menu_control 0", "Image_flash 0"};
 
-const QStringList handshake{"0 connect", "1 arrive 10 28", "5 arrive 10 20", "9 arrive 40",
+const QStringList handshake{"0 connect", "1 arrive 10 28 00", "5 arrive 10 20 00", "9 arrive 40 80 00",
                             "13 arrive 44 80 28 02 2d 01"};
 
 LinkRig::LinkRig()
 {
     view.version = &link.Version;
+    link.set_clock(&view);
 }
 
 void LinkRig::tick(int n)
@@ -50,9 +51,9 @@ void LinkRig::connect()
 {
     link.MainMenu_connectClick();
     tick();
-    answer(hex("10 28"));
-    answer(hex("10 20"));
-    answer(hex("40"));
+    answer(hex("10 28 00"));
+    answer(hex("10 20 00"));
+    answer(hex("40 80 00"));
     answer(hex("44 80 28 02 2d 01"));
     clear_logs();
 }
@@ -61,6 +62,7 @@ void LinkRig::open()
 {
     link.MainMenu_connectClick();
     link.command = 0;
+    link.handshake_wait = 0;
     clear_logs();
 }
 

@@ -40,7 +40,7 @@ struct LinkRig {
     // version 301 read, the writes and the window log cleared.
     void connect();
     // "Подключить" without its handshake: the port is open, nothing is
-    // pending, the logs are cleared.
+    // pending and no handshake awaited, the logs are cleared.
     void open();
     // The engine waits for a reply without anything written.
     void await_reply() { link.Send_messages(nullptr, 0); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "link/link_view.h"
+#include "link/module_link.h"
 #include "settings/settings_record.h"
 
 #include <QStringList>
@@ -13,14 +14,15 @@
 #include <functional>
 #include <map>
 
-class RecordingView : public LinkView {
+// It keeps the link's guard timer as well (the window's clock), logging it
+// in the same list.
+class RecordingView : public LinkView, public LinkClock {
 public:
     explicit RecordingView(const Settings_struct &settings) : settings_(settings) {}
 
     // Script.
     int form_valid = 1;                    // what Data_form_in_struct returns
     bool answer_yes = true;                // answer to every question
-    int checked_com = 1;                   // the COM item with the check mark
     std::function<void()> inside_box;      // runs once inside the next box
     const std::uint32_t *version = nullptr; // the link's Version, for the log
 
@@ -41,7 +43,6 @@ public:
     void Image_flash_visible(bool visible) override;
     void Timer_TimeOut_enabled(bool enabled) override;
     void Menu_enabled(LinkMenu item, bool enabled) override;
-    bool Menu_sel_COM_checked(int n) const override { return n == checked_com; }
     void Data_out_form() override;
     void out_data_freq() override;
     void out_data_version() override;

@@ -58,3 +58,13 @@ QStringList ScriptedPort::sent() const
                    .arg(QString::fromLatin1(w.bytes.toHex(' ')));
     return out;
 }
+
+void ScriptedPort::fail(const QString &why)
+{
+    if (!is_open)
+        return;
+    is_open = false;
+    ++closes;
+    if (OnFailure)
+        OnFailure(why);
+}

@@ -28,6 +28,10 @@ public:
     void Close() override;
     void WriteChar(std::uint8_t byte) override;
     bool ReadChar(std::uint8_t &byte) override;
+    QString Device() const override { return opened.isEmpty() ? QString() : opened.constLast(); }
+
+    // The port fails by itself (a server gone): closed, and OnFailure told.
+    void fail(const QString &why);
 
     // Bytes arrive from the adapter. An open port announces everything
     // waiting; a closed one drops them and raises nothing.

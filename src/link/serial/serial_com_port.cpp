@@ -1,7 +1,7 @@
 // Opening, closing, sending and receiving on the serial port.
 #include "link/serial/serial_com_port.h"
 
-#include "link/serial/com_device.h"
+#include "link/port_name.h"
 #include "link/serial/port_errors.h"
 
 #include <QIODevice>
@@ -44,13 +44,15 @@ SerialComPort::~SerialComPort()
 void SerialComPort::Open(const QString &device_name)
 {
     Close();
-    port_.setPortName(com_device(device_name));
+    const QString device = com_device(device_name);
+    port_.setPortName(device);
     if (!port_.open(QIODevice::ReadWrite)) {
         if (port_.error() == QSerialPort::DeviceNotFoundError)
             throw ComPortError(device_not_found_text(device_name).toStdString());
         throw ComPortError(open_failed_text(device_name, system_error_code(port_)).toStdString());
     }
     configure(device_name);
+    device_ = device;
     events_ = {
         QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { received(); }),
         QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,

@@ -36,6 +36,7 @@ public:
     void Close() override;
     void WriteChar(std::uint8_t byte) override;
     bool ReadChar(std::uint8_t &byte) override;
+    QString Device() const override { return device_; }
 
     bool IsOpen() const;
 
@@ -45,5 +46,6 @@ private:
     void failed(QSerialPort::SerialPortError error);
 
     QSerialPort port_;
+    QString device_;
     std::array<QMetaObject::Connection, 2> events_;
 };

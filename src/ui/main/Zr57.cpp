@@ -2,7 +2,7 @@
 
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
-#include "ui/main/machine_port.h"
+#include "link/ports/machine_port.h"
 #include "ui/main/pictures.h"
 #include "ui/platform/combo_box.h"
 #include "ui/platform/file_dialog.h"
@@ -197,7 +197,7 @@ private:
 TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     : QMainWindow(parent),
       Settings(settings),
-      ownPort_(port ? nullptr : make_serial_port()),
+      ownPort_(port ? nullptr : std::make_unique<MachinePort>()),
       VaComm1(port ? *port : *ownPort_),
       Link(settings, VaComm1, *this)
 {
@@ -215,7 +215,6 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     buildCanGroup();
     layOut();
     buildMenu();
-    buildComponents();
     buildServiceMenu();
     setFocusOrder();
 
@@ -515,19 +514,6 @@ void TMain::buildMenu()
     bind_button(Button_Set_LED_Wait, &TMain::Button_Set_LED_WaitClick);
     bind_button(Button__Set_LED_Err, &TMain::Button__Set_LED_ErrClick);
     bind_button(Button__Set_LED_Stop, &TMain::Button__Set_LED_StopClick);
-}
-
-void TMain::buildComponents()
-{
-    Timer1 = named(new QTimer(this), "Timer1");
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
-    Timer1->start();
-
-    Timer_TimeOut = named(new QTimer(this), "Timer_TimeOut");
-    Timer_TimeOut->setInterval(2000);
-    connect(Timer_TimeOut, &QTimer::timeout, this, guarded([this] { Timer_TimeOutTimer(); }));
 }
 
 QFileDialog *TMain::OpenDialog1()

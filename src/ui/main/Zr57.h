@@ -8,6 +8,7 @@
 #pragma once
 
 #include "link/com_port.h"
+#include "link/link_driver.h"
 #include "link/link_view.h"
 #include "link/module_link.h"
 #include "settings/settings_record.h"
@@ -37,8 +38,8 @@ class QTimer;
 class TMain : public QMainWindow, public LinkView {
     Q_OBJECT
 public:
-    // Without a port of the caller's, the window opens the serial ports
-    // "COM1".."COM4" of this machine.
+    // Without a port of the caller's, the window opens the ports of this
+    // machine by name ("COM1".."COM4").
     explicit TMain(Settings_struct &settings, ComPort *port = nullptr, QWidget *parent = nullptr);
     ~TMain() override;
 
@@ -51,6 +52,8 @@ public:
     // The serial port to the adapter and the link that talks over it.
     ComPort &VaComm1;
     ModuleLink Link;
+    // The link's clock: Timer1 ticks it, Timer_TimeOut guards the opening.
+    LinkDriver Driver{Link};
 
     // The pattern editor, opened by the four "Настроить" buttons; none until
     // one is given.
@@ -70,9 +73,7 @@ public:
 
     // The rest of the link's view (Zr57_link.cpp)
     void Image_flash_visible(bool visible) override;
-    void Timer_TimeOut_enabled(bool enabled) override;
     void Menu_enabled(LinkMenu item, bool enabled) override;
-    bool Menu_sel_COM_checked(int n) const override;
     void Message(const QString &text, const QString &caption) override;
     bool Question(const QString &text, const QString &caption) override;
 
@@ -184,9 +185,9 @@ public:
     QAction *N21;
     QAction *N16;
 
-    // Non-visual components
-    QTimer *Timer1;
-    QTimer *Timer_TimeOut;
+    // Non-visual components: the link's timers (LinkDriver)
+    QTimer *Timer1 = &Driver.Timer1();
+    QTimer *Timer_TimeOut = &Driver.Timer_TimeOut();
     // The file dialogs of "Открыть" and "Сохранить", made the first time
     // they are asked for: a file dialog builds its whole widget tree and
     // starts reading its folder, which would be most of the window's
@@ -219,10 +220,6 @@ public:
     // The editor has closed: the window takes input and the focus again.
     void pattern_editor_closed();
 
-    // Timers
-    void Timer1Timer();
-    void Timer_TimeOutTimer();
-
     // «Сервис» (Zr57_service.cpp): the exchange log and the frequency chart,
     // recording from the start; between «Соединение» and «Помощь». Made
     // after Timer1, which paces them.
@@ -242,7 +239,6 @@ private:
     void buildFrequencyGroup();
     void buildCanGroup();
     void buildMenu();
-    void buildComponents();
     void setFocusOrder();
     void layOut();
     QAction *comItem(int n) const; // "COM n", n from 1 to 4

@@ -3,7 +3,7 @@
 // switches the menus, shows what the module reports and asks questions here.
 #include "ui/main/Zr57.h"
 
-#include "link/serial/com_device.h"
+#include "link/port_name.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/picture.h"
@@ -16,22 +16,19 @@ void TMain::N6Click() { Link.N6Click(); }
 void TMain::N7Click() { Link.N7Click(); }
 void TMain::N8Click() { Link.N8Click(); }
 void TMain::N9Click() { Link.N9Click(); }
-void TMain::MainMenu_connectClick() { Link.MainMenu_connectClick(); }
+// The port is the marked item's, told to the link just before it opens it.
+void TMain::MainMenu_connectClick()
+{
+    for (int n = 1; n <= 4; ++n)
+        if (comItem(n)->isChecked())
+            Link.set_port_name(QStringLiteral("COM%1").arg(n));
+    Link.MainMenu_connectClick();
+}
 void TMain::Main_menu_disconClick() { Link.Main_menu_disconClick(); }
-void TMain::Timer1Timer() { Link.Timer1Timer(); }
-void TMain::Timer_TimeOutTimer() { Link.Timer_TimeOutTimer(); }
 
 void TMain::Image_flash_visible(bool visible)
 {
     Image_flash->setVisible(visible);
-}
-
-void TMain::Timer_TimeOut_enabled(bool enabled)
-{
-    if (enabled)
-        Timer_TimeOut->start();
-    else
-        Timer_TimeOut->stop();
 }
 
 void TMain::Menu_enabled(LinkMenu item, bool enabled)
@@ -50,11 +47,6 @@ void TMain::Menu_enabled(LinkMenu item, bool enabled)
         set_menu_enabled(MainMenu_COM1_sel, enabled);
         break;
     }
-}
-
-bool TMain::Menu_sel_COM_checked(int n) const
-{
-    return n >= 1 && n <= 4 && comItem(n)->isChecked();
 }
 
 // Which device each COM item opens depends on what is plugged in (and on

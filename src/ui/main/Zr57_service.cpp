@@ -1,7 +1,7 @@
 // «Сервис»: the exchange log and the frequency chart (ui/service/). They add
 // to the window and change nothing of it; the link's trace feeds them from
-// the moment the window exists, whether they are open or not, and Timer1
-// paces their painting.
+// the moment the window exists, whether they are open or not, and the link's
+// tick paces their painting.
 #include "ui/main/Zr57.h"
 
 #include "ui/platform/menu_item.h"
@@ -36,5 +36,5 @@ void TMain::buildServiceMenu()
     bind_menu_item(Menu_freq_chart, this, [this] { Service->show_freq_chart(); });
 
     // Right after each tick, so that the windows paint between two ticks.
-    connect(Timer1, &QTimer::timeout, this, [this] { Service->pace(); });
+    connect(&Driver, &LinkDriver::ticked, this, [this] { Service->pace(); });
 }

@@ -1,7 +1,7 @@
 #include "ui/service/service_windows.h"
 
 #include "link/module_link.h"
-#include "link/serial/com_device.h"
+#include "link/port_name.h"
 #include "ui/service/exchange_log_window.h"
 #include "ui/service/frequency_chart_window.h"
 

@@ -1,11 +1,11 @@
 // The device files behind "COM1" to "COM4".
-#include "link/serial/com_device.h"
+#include "link/port_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestComDevice : public QObject {
+class TestPortName : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -64,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestComDevice)
-#include "test_com_device.moc"
+QTEST_GUILESS_MAIN(TestPortName)
+#include "test_port_name.moc"
