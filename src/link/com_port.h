@@ -12,12 +12,35 @@
 #include <functional>
 #include <stdexcept>
 
+// What kind of failure a port met, for a front end that acts on it (a hint
+// for the user, an error code for scripts).
+enum class PortProblem : std::uint8_t {
+    Other,
+    BadName,         // the name names no port
+    NotFound,        // no such device
+    NotSerial,       // the name names something that is no serial device
+    NoPermission,    // the system refuses access to the device
+    Busy,            // another program holds the device
+    HostNotFound,    // a network address whose host does not resolve
+    Refused,         // the server refused the connection
+    SettingsRefused, // the server refused the line settings
+    Closed,          // the far end closed the connection
+    TimedOut,        // no connection, or no answer from the server, in time
+};
+
 // Raised by ComPort::Open when the device cannot be opened or configured.
 // what() is the text shown to the user, e.g. "Specified device not found
 // (COM4)." or "Can't open specified device COM2 (Error 5, Access is denied.)".
 class ComPortError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ComPortError(const std::string &what, PortProblem problem = PortProblem::Other)
+        : std::runtime_error(what), problem_(problem)
+    {
+    }
+    PortProblem problem() const { return problem_; }
+
+private:
+    PortProblem problem_;
 };
 
 class ComPort {
@@ -62,5 +85,5 @@ public:
     // message for the user, naming the port. Set by the link. A serial
     // device that goes away closes without it: the link notices by its reply
     // time-out.
-    std::function<void(const QString &why)> OnFailure;
+    std::function<void(const QString &why, PortProblem problem)> OnFailure;
 };

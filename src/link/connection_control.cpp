@@ -35,10 +35,12 @@ void ModuleLink::MainMenu_connectClick()
         VaComm1.Open(port_name_);
     } catch (const std::exception &e) {
         const QString why = QString::fromLocal8Bit(e.what());
+        const auto *port_error = dynamic_cast<const ComPortError *>(&e);
         trace(TraceKind::PortError, {}, why);
         op_active_ = false;
         if (!listeners_.empty())
-            emit_event({LinkEvent::Kind::ConnectionEnded, LinkOp::Connect, LinkFault::PortFailed, 0, 0, {}, why});
+            emit_event({LinkEvent::Kind::ConnectionEnded, LinkOp::Connect, LinkFault::PortFailed, 0, 0, {}, why,
+                        port_error ? port_error->problem() : PortProblem::Other});
         throw;
     }
     port_open_ = true;
@@ -84,12 +86,12 @@ void ModuleLink::handshake_stalled()
 
 // The port failed by itself (a network connection lost): the connection
 // ends at once, with the port's own account.
-void ModuleLink::port_failed(const QString &why)
+void ModuleLink::port_failed(const QString &why, PortProblem problem)
 {
     if (!port_open_)
         return;
     trace(TraceKind::PortError, {}, why);
-    end_connection(LinkFault::PortFailed, why);
+    end_connection(LinkFault::PortFailed, why, problem);
     report(why, link_text::link_error());
 }
 
@@ -104,10 +106,11 @@ void ModuleLink::Status_connect()
     Window.Menu_enabled(LinkMenu::Main_menu_discon, true);
 }
 
-void ModuleLink::end_connection(LinkFault why, const QString &detail)
+void ModuleLink::end_connection(LinkFault why, const QString &detail, PortProblem problem)
 {
     ending_ = why;
     ending_detail_ = detail;
+    ending_problem_ = problem;
     Status_no_connect();
 }
 
@@ -117,8 +120,10 @@ void ModuleLink::Status_no_connect()
 {
     const LinkFault why = ending_;
     const QString detail = ending_detail_;
+    const PortProblem problem = ending_problem_;
     ending_ = LinkFault::Closed;
     ending_detail_.clear();
+    ending_problem_ = PortProblem::Other;
     const bool was_open = port_open_;
     const bool in_handshake = handshake_wait != 0;
 
@@ -151,5 +156,5 @@ void ModuleLink::Status_no_connect()
     op_active_ = false;
     if (was_open && !listeners_.empty())
         emit_event({LinkEvent::Kind::ConnectionEnded, in_handshake ? LinkOp::Connect : LinkOp::Disconnect, why, 0,
-                    0, {}, detail});
+                    0, {}, detail, problem});
 }

@@ -27,6 +27,8 @@
 // for the same outcome is opened. With no listener the link builds nothing.
 #pragma once
 
+#include "link/com_port.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -64,6 +66,7 @@ struct LinkEvent {
     std::uint32_t value = 0;               // Connected: the version word; Frequency: the reading
     std::span<const std::uint8_t> image{}; // SettingsRead: the 40 bytes; valid only during the call
     QString detail{};                      // PortFailed: the port's own account
+    PortProblem problem = PortProblem::Other; // PortFailed: what kind of failure
 };
 
 class LinkListener {
@@ -76,3 +79,8 @@ public:
 // "no_answer", ... The fault of LinkFault::None is "".
 const char *op_name(LinkOp op);
 const char *fault_name(LinkFault fault);
+// "bad_port_name", "device_not_found", "not_a_serial_port",
+// "permission_denied", "port_busy", "host_not_found", "connection_refused",
+// "settings_refused", "connection_closed", "timed_out"; "port_failed" for
+// PortProblem::Other.
+const char *problem_name(PortProblem problem);

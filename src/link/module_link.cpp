@@ -6,7 +6,7 @@ ModuleLink::ModuleLink(Settings_struct &settings, ComPort &port, LinkView &view)
     : Settings(settings), VaComm1(port), Window(view)
 {
     VaComm1.OnRxChar = [this](std::int32_t count) { VaComm1OnRxChar(count); };
-    VaComm1.OnFailure = [this](const QString &why) { port_failed(why); };
+    VaComm1.OnFailure = [this](const QString &why, PortProblem problem) { port_failed(why, problem); };
 }
 
 ModuleLink::~ModuleLink()
@@ -94,7 +94,7 @@ void ModuleLink::end_op(LinkEvent::Kind kind, LinkFault fault, std::uint8_t code
         return;
     op_active_ = false;
     if (!listeners_.empty())
-        emit_event({kind, op_, fault, code, value, image, {}});
+        emit_event({kind, op_, fault, code, value, image, {}, PortProblem::Other});
 }
 
 const char *op_name(LinkOp op)
@@ -116,6 +116,35 @@ const char *op_name(LinkOp op)
         return "store";
     }
     return "";
+}
+
+const char *problem_name(PortProblem problem)
+{
+    switch (problem) {
+    case PortProblem::Other:
+        return "port_failed";
+    case PortProblem::BadName:
+        return "bad_port_name";
+    case PortProblem::NotFound:
+        return "device_not_found";
+    case PortProblem::NotSerial:
+        return "not_a_serial_port";
+    case PortProblem::NoPermission:
+        return "permission_denied";
+    case PortProblem::Busy:
+        return "port_busy";
+    case PortProblem::HostNotFound:
+        return "host_not_found";
+    case PortProblem::Refused:
+        return "connection_refused";
+    case PortProblem::SettingsRefused:
+        return "settings_refused";
+    case PortProblem::Closed:
+        return "connection_closed";
+    case PortProblem::TimedOut:
+        return "timed_out";
+    }
+    return "port_failed";
 }
 
 const char *fault_name(LinkFault fault)

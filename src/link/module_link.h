@@ -151,7 +151,7 @@ private:
     void handle_mode_reply();
     void handle_read_reply();
     void handshake_stalled();
-    void port_failed(const QString &why);
+    void port_failed(const QString &why, PortProblem problem);
 
     // Operations (link_events.h).
     void begin_op(LinkOp op);
@@ -160,7 +160,7 @@ private:
     void short_reply();
     void reply_unused(LinkFault fault, std::uint8_t code = 0);
     // Status_no_connect for a reason of the link's own.
-    void end_connection(LinkFault why, const QString &detail = {});
+    void end_connection(LinkFault why, const QString &detail = {}, PortProblem problem = PortProblem::Other);
     void emit_event(const LinkEvent &event);
 
     // Tells the listeners, if any.
@@ -190,4 +190,5 @@ private:
     bool module_missing_ = false;           // the closing exchange follows "Модуль ЖР57 не обнаружен."
     LinkFault ending_ = LinkFault::Closed;  // why Status_no_connect ends the connection
     QString ending_detail_;
+    PortProblem ending_problem_ = PortProblem::Other;
 };

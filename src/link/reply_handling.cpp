@@ -187,7 +187,8 @@ void ModuleLink::handle_read_reply()
         if (running(LinkOp::Poll))
             end_op(LinkEvent::Kind::Frequency, LinkFault::None, 0, Settings.Freq);
         else if (!listeners_.empty())
-            emit_event({LinkEvent::Kind::Frequency, LinkOp::Poll, LinkFault::None, 0, Settings.Freq, {}, {}});
+            emit_event({LinkEvent::Kind::Frequency, LinkOp::Poll, LinkFault::None, 0, Settings.Freq, {}, {},
+                        PortProblem::Other});
         break;
     case address::chunk_00:
         param_index = 0;

@@ -59,12 +59,12 @@ QStringList ScriptedPort::sent() const
     return out;
 }
 
-void ScriptedPort::fail(const QString &why)
+void ScriptedPort::fail(const QString &why, PortProblem problem)
 {
     if (!is_open)
         return;
     is_open = false;
     ++closes;
     if (OnFailure)
-        OnFailure(why);
+        OnFailure(why, problem);
 }

@@ -31,7 +31,7 @@ public:
     QString Device() const override { return opened.isEmpty() ? QString() : opened.constLast(); }
 
     // The port fails by itself (a server gone): closed, and OnFailure told.
-    void fail(const QString &why);
+    void fail(const QString &why, PortProblem problem = PortProblem::Closed);
 
     // Bytes arrive from the adapter. An open port announces everything
     // waiting; a closed one drops them and raises nothing.

@@ -38,24 +38,25 @@ void MachinePort::Open(const QString &device_name)
     QString error;
     const std::optional<PortName> name = resolve_port_name(device_name, &error);
     if (!name)
-        throw ComPortError(error.toStdString());
+        throw ComPortError(error.toStdString(), PortProblem::BadName);
     if (name->kind == PortName::Kind::Serial) {
         const QByteArray path = QFile::encodeName(name->device);
         struct stat info {};
         if (::stat(path.constData(), &info) == 0 && !S_ISCHR(info.st_mode))
             throw ComPortError(QStringLiteral("%1 не является последовательным портом (не терминал)")
                                    .arg(device_name)
-                                   .toStdString());
+                                   .toStdString(),
+                               PortProblem::NotSerial);
     }
     port_ = make_port(*name);
     port_->OnRxChar = [this](std::int32_t count) {
         if (OnRxChar)
             OnRxChar(count);
     };
-    port_->OnFailure = [this](const QString &why) {
+    port_->OnFailure = [this](const QString &why, PortProblem problem) {
         open_ = false;
         if (OnFailure)
-            OnFailure(why);
+            OnFailure(why, problem);
     };
     name_ = device_name;
     port_->Open(device_name);

@@ -48,7 +48,7 @@ void SerialComPort::Open(const QString &device_name)
     port_.setPortName(device);
     if (!port_.open(QIODevice::ReadWrite)) {
         if (port_.error() == QSerialPort::DeviceNotFoundError)
-            throw ComPortError(device_not_found_text(device_name).toStdString());
+            throw ComPortError(device_not_found_text(device_name).toStdString(), PortProblem::NotFound);
         throw ComPortError(open_failed_text(device_name, system_error_code(port_)).toStdString());
     }
     configure(device_name);
