@@ -6,6 +6,7 @@
 #include "ui/main/Zr57.h"
 #include "ui/main/app_setup.h"
 #include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/guarded_application.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/quit_on_close.h"
 
@@ -72,7 +73,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // Qt's own options are gone from the arguments now.
     const app::Command_line line = app::parse_command_line(QCoreApplication::arguments().mid(1));
     if (line.action == app::Command_line::Action::Error) {
