@@ -79,7 +79,7 @@ private slots:
         rig.answer(hex("44 80 1d 02 dc 05"));
         rig.now = t0 + 510;
         rig.tick_to(102);
-        rig.answer(hex("44 80 1d 02 dc")); // too short: the window shows stale bytes, the chart nothing
+        rig.answer(hex("44 80 1d 02 dc")); // too short: no reading, for the link nor the chart
         rig.now = t0 + 1020;
         rig.tick_to(153);
         rig.answer(hex("44 80 1d 02 e8 03"));

@@ -1,27 +1,22 @@
 #include "ui/service/frequency_series.h"
 
-#include "link/trace_text.h"
-
 #include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <optional>
 
 FrequencySeries::FrequencySeries(qsizetype limit)
     : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), limit_(limit)
 {
 }
 
-void FrequencySeries::trace(const TraceEntry &entry)
+void FrequencySeries::link_event(const LinkEvent &event)
 {
-    if (entry.kind == TraceKind::PortClosed) {
+    if (event.kind == LinkEvent::Kind::Frequency)
+        add_reading(clock(), event.value);
+    else if (event.kind == LinkEvent::Kind::ConnectionEnded)
         add_gap(clock());
-        return;
-    }
-    if (const std::optional<std::uint32_t> value = trace_frequency(entry))
-        add_reading(clock(), *value);
 }
 
 void FrequencySeries::add_reading(qint64 ms, std::uint32_t value)
