@@ -1,6 +1,7 @@
 // The measured frequency over time: a reading for every reading of the link,
 // and a gap wherever the connection ended, kept from the start of the
 // program (the newest 100,000 samples at most, some 14 hours of polling).
+// Until the first reading there is no connection either.
 //
 // It listens to the link's events (link_events.h) inside the tick, so it
 // only notes the reading and its time: the frequency is the one the link
@@ -68,7 +69,9 @@ public:
     // `buckets` equal slices of the span.
     std::vector<std::vector<QPointF>> lines(qint64 from, qint64 to, int buckets) const;
     // The stretches without readings that overlap the span, from the end of
-    // the link to the next reading (or to `to` while there is none).
+    // the link to the next reading (or to `to` while there is none); and
+    // while no sample has been dropped yet, the time before the first
+    // reading (the whole span before any).
     std::vector<std::pair<qint64, qint64>> gaps(qint64 from, qint64 to) const;
 
     // Every sample as comma-separated text: a header "время,частота", then a
@@ -86,4 +89,5 @@ private:
 
     qsizetype limit_;
     std::deque<FreqSample> samples_;
+    bool dropped_ = false; // samples have gone: the oldest kept is not the first
 };
