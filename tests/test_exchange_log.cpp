@@ -357,18 +357,80 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("exchange.txt"));
         write_file(file, "an older, longer file that the save replaces whole");
         {
+            Answered_boxes boxes(BoxAnswer::Yes);
             Answered_dialogs dialogs(file);
             window.Button_save->click();
             QCOMPARE(dialogs.shown, std::vector<QString>{QStringLiteral("SaveDialog_log")});
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Файл %1 уже существует.\nЗаменить его?")
+                                                    .arg(QDir::toNativeSeparators(file))});
+            QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Внимание!"));
+            QCOMPARE(boxes.boxes[0].buttons, BoxButtons::YesNo);
         }
         QCOMPARE(QString::fromUtf8(read_file(file)), expected);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"exchange.txt"}); // no temporary left
+    }
 
-        // A file that cannot be written is reported.
+    // The next dialog starts in the folder used last; «Нет» to the
+    // question brings the dialog back, in the file's folder.
+    void saving_remembers_the_folder_and_asks()
+    {
+        ExchangeLog log;
+        add_sent(log, 2);
+        ExchangeLogWindow window(log);
+        QTemporaryDir dir;
+        const QString sub = dir.filePath(QStringLiteral("sub"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        {
+            Answered_dialogs dialogs(dir.filePath(QStringLiteral("sub/first.txt")));
+            window.Button_save->click();
+        }
+        QCOMPARE(read_file(dir.filePath(QStringLiteral("sub/first.txt"))), window.model().lines().toUtf8());
+        QCOMPARE(service_save_folder(), QFileInfo(sub).absoluteFilePath());
+
+        const QString kept = dir.filePath(QStringLiteral("kept.txt"));
+        write_file(kept, "kept");
+        QStringList folders;
+        QStringList names;
+        set_file_dialog_handler([&](QFileDialog &dialog) {
+            folders << QFileInfo(dialog.directory().absolutePath()).absoluteFilePath();
+            names << dialog.selectedFiles().value(0).section(QLatin1Char('/'), -1);
+            return folders.size() == 1 ? kept : QString();
+        });
+        {
+            Answered_boxes boxes(BoxAnswer::No);
+            window.Button_save->click();
+            QCOMPARE(boxes.boxes.size(), 1u);
+        }
+        set_file_dialog_handler({});
+        QCOMPARE(folders, (QStringList{QFileInfo(sub).absoluteFilePath(), QFileInfo(dir.path()).absoluteFilePath()}));
+        QVERIFY(names[0].startsWith(QStringLiteral("zr57-log-")));
+        QCOMPARE(names[1], QStringLiteral("kept.txt"));
+        QCOMPARE(read_file(kept), QByteArray("kept"));
+    }
+
+    // A file that cannot be written is reported with its name and why.
+    void save_failures_name_the_file_and_the_reason_data()
+    {
+        QTest::addColumn<QString>("target"); // in a new folder, @
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such folder") << "missing/exchange.txt" << "папки @/missing нет (No such file or directory)";
+        QTest::newRow("a folder by that name") << "sub" << "под этим именем — папка (Is a directory)";
+    }
+    void save_failures_name_the_file_and_the_reason()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        ExchangeLog log;
+        ExchangeLogWindow window(log);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        const QString path = dir.filePath(target);
         Answered_boxes boxes;
-        Answered_dialogs dialogs(dir.filePath(QStringLiteral("missing/exchange.txt")));
+        Answered_dialogs dialogs(path);
         window.Button_save->click();
-        QCOMPARE(boxes.texts(), QStringList{"Файл не удается сохранить."});
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Файл не удается сохранить.\n\n%1\nПричина: %2")
+                                                .arg(QDir::toNativeSeparators(path),
+                                                     QString(reason).replace(QLatin1Char('@'), dir.path()))});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка!"));
     }
 
