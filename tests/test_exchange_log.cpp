@@ -482,6 +482,14 @@ private slots:
         QScrollBar *bar = window.Table->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
+        // Made larger or smaller (as a window manager may, right after it
+        // shows the window), it goes on following.
+        for (const int height : {window.height() + 150, window.height() - 100}) {
+            window.resize(window.width(), height);
+            QTRY_COMPARE(window.Table->height() > 0, true);
+            QCoreApplication::processEvents();
+            QCOMPARE(bar->value(), bar->maximum());
+        }
 
         // A reading of the link: at the next pace, whenever the last batch was.
         const std::array<std::uint8_t, 6> reply{0x44, 0x80, 0x1d, 0x02, 0xdc, 0x05};

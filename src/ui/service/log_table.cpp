@@ -98,6 +98,15 @@ void LogTable::scrollContentsBy(int dx, int dy)
         QTableView::scrollContentsBy(dx, dy);
 }
 
+// Following new rows, the table goes on following whatever its size.
+void LogTable::resizeEvent(QResizeEvent *event)
+{
+    const bool follow = following();
+    QTableView::resizeEvent(event);
+    if (follow)
+        scrollToBottom();
+}
+
 void LogTable::catch_up()
 {
     QScrollBar *bar = verticalScrollBar();
