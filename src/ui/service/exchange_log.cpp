@@ -1,5 +1,6 @@
 #include "ui/service/exchange_log.h"
 
+#include "link/link_texts.h"
 #include "link/module_link.h"
 #include "link/trace_text.h"
 
@@ -45,37 +46,13 @@ QString op_text(LinkOp op)
     return {};
 }
 
-QString code_text(std::uint8_t code)
-{
-    return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper() + QLatin1Char('h');
-}
-
+// Why an operation failed, as the link tells front ends without boxes; a
+// reply that did not do is told apart by whether it stopped short.
 QString fault_text(const LogFailure &failure)
 {
-    switch (failure.fault) {
-    case LinkFault::None:
-        return {};
-    case LinkFault::AskedFor:
-        return QStringLiteral("отключено по команде");
-    case LinkFault::Closed:
-        return QStringLiteral("порт закрыт");
-    case LinkFault::NoAnswer:
-        return QStringLiteral("нет ответа");
-    case LinkFault::PortFailed:
-        return QStringLiteral("отказ порта");
-    case LinkFault::ModeUnsupported:
-        return QStringLiteral("режим работы не поддерживается");
-    case LinkFault::ModuleNotFound:
-        return QStringLiteral("модуль ЖР57 не обнаружен");
-    case LinkFault::AdapterError:
-        // As the adapter sent it, with its error flag.
-        return QStringLiteral("ошибка адаптера %1").arg(code_text(failure.code | 0x80));
-    case LinkFault::BadReply:
+    if (failure.fault == LinkFault::BadReply)
         return failure.short_reply ? QStringLiteral("неполный ответ") : QStringLiteral("ответ не на этот запрос");
-    case LinkFault::Refused:
-        return QStringLiteral("запись не выполнена (%1)").arg(code_text(failure.code));
-    }
-    return {};
+    return link_text::fault_text(failure.fault, failure.code);
 }
 
 // Failures whose cause the trace's rows do not show by themselves get a row.
