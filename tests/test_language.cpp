@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(english->text(), QStringLiteral("English"));
         QVERIFY(russian->isChecked());
         QVERIFY(!english->isChecked());
-        QCOMPARE(english->toolTip(), QStringLiteral("Язык программы; меняется при следующем её запуске"));
+        QCOMPARE(english->toolTip(), QStringLiteral("Меняется при следующем запуске программы"));
 
         const Answered_boxes boxes;
         english->trigger();

@@ -149,8 +149,8 @@
         <translation>Language</translation>
     </message>
     <message>
-        <source>Язык программы; меняется при следующем её запуске</source>
-        <translation>The program&apos;s language; it changes at the program&apos;s next start</translation>
+        <source>Меняется при следующем запуске программы</source>
+        <translation>Takes effect at the program&apos;s next start</translation>
     </message>
 </context>
 <context>

@@ -51,8 +51,7 @@ void add_language_menu(QMenu *help)
         action->setCheckable(true);
         action->setChecked(item.language == lang::language_in_use());
         action->setActionGroup(group);
-        const QString tip =
-            QCoreApplication::translate("language_menu", "Язык программы; меняется при следующем её запуске");
+        const QString tip = QCoreApplication::translate("language_menu", "Меняется при следующем запуске программы");
         action->setToolTip(tip);
         action->setStatusTip(tip);
         bind_menu_item(action, menu, [&item] { choose(item); });
