@@ -68,11 +68,12 @@ QLabel *figure(const char *name)
     return label;
 }
 
-// Wide enough for any figure: a new reading changes the label's text, never
-// the window's layout, so that only the label is painted again.
-void keep_width(QLabel *label, const QString &widest)
+// Of a fixed size, wide enough for any figure: a new reading changes the
+// label's text, never the window's layout, so that only the label is
+// painted again.
+void keep_size(QLabel *label, const QString &widest)
 {
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 2);
+    label->setFixedSize(label->fontMetrics().horizontalAdvance(widest) + 2, label->sizeHint().height());
 }
 
 // A line for one stretch of readings, on the chart's axes.
@@ -153,10 +154,10 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     Label_mean = figure("Label_mean");
     Label_max = figure("Label_max");
     Label_count = figure("Label_count");
-    keep_width(Label_last, QStringLiteral("65535"));
+    keep_size(Label_last, QStringLiteral("65535"));
     for (QLabel *label : {Label_min, Label_mean, Label_max})
-        keep_width(label, QStringLiteral("65535.0"));
-    keep_width(Label_count, QStringLiteral("100000"));
+        keep_size(label, QStringLiteral("65535.0"));
+    keep_size(Label_count, QStringLiteral("100000"));
     Label_state = new QLabel;
     Label_state->setObjectName(QStringLiteral("Label_state"));
     // The legend: a swatch of the band's grey, and the text in the colour of
