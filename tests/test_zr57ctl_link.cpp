@@ -5,6 +5,7 @@
 // the machine is.
 #include "settings/settings_file.h"
 #include "support/files.h"
+#include "support/pseudo_terminal.h"
 #include "support/sample_record.h"
 #include "support/ux40_simulator.h"
 #include "support/zr57ctl_run.h"
@@ -328,6 +329,43 @@ private slots:
                                   QStringLiteral("-")});
         QCOMPARE(info.code, 0);
         QVERIFY2(!info.err.contains(QStringLiteral("Параметры успешно переданы")), qPrintable(info.err));
+    }
+
+    // Bytes that a program before left waiting in the port (here a stale
+    // reply to a write) are dropped when zr57ctl opens it: its first request
+    // is answered by the reply to it. The test plays the adapter.
+    void a_port_starts_clean()
+    {
+        PseudoTerminal line;
+        QVERIFY(line.ok() && line.hold_slave());
+        line.send(QByteArray::fromHex("428000"));
+        QTRY_COMPARE_WITH_TIMEOUT(line.slave_input(), 3, 30'000);
+
+        QProcess info;
+        info.start(program, {QStringLiteral("info"), QStringLiteral("-p"), line.slave_path()});
+        QVERIFY(info.waitForStarted());
+        const QList<std::pair<QByteArray, QByteArray>> replies{
+            {"102830", "102800"}, {"102030", "102000"}, {"408000", "408000"},
+            {"4480280200", "448028026500"}, {"44801d0200", "44801d02b004"},
+        };
+        qsizetype taken = 0;
+        const QDeadlineTimer deadline(60'000);
+        while (info.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            info.waitForFinished(5);
+            const QByteArray heard = line.received().mid(taken);
+            for (const auto &[request, reply] : replies) {
+                const QByteArray frame = QByteArray::fromHex(request);
+                if (heard.startsWith(frame)) {
+                    taken += frame.size();
+                    line.send(QByteArray::fromHex(reply));
+                }
+            }
+        }
+        QCOMPARE(info.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(info.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()),
+                 QStringLiteral("%1: версия ПО 1.01, CAN2.0B поддерживается, измеренная частота 1200\n")
+                     .arg(line.slave_path()));
     }
 
     // A write the module never answers: the message says what may have
