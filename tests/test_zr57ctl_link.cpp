@@ -174,6 +174,25 @@ private slots:
         }
     }
 
+    // diff against a module: the module's settings read as a source; a
+    // module that cannot be read is a failed line, told by its port.
+    void diff_against_a_module()
+    {
+        Simulators s;
+        const QString port = s.start();
+        const QString file = path(QStringLiteral("module.z57"));
+        QCOMPARE(ctl({QStringLiteral("read"), QStringLiteral("-p"), port, QStringLiteral("-o"), file}).code, 0);
+        const Ctl_run same = ctl({QStringLiteral("diff"), file, QStringLiteral("port:") + port});
+        QCOMPARE(same.code, 0);
+        QVERIFY(same.out.contains(QStringLiteral("совпадают")));
+
+        const QString missing = path(QStringLiteral("ttyNONE"));
+        const Ctl_run failed = ctl({QStringLiteral("diff"), QStringLiteral("port:") + port, QStringLiteral("port:") + missing});
+        QCOMPARE(failed.code, 1);
+        QCOMPARE(failed.out, QString());
+        QVERIFY2(failed.err.startsWith(missing + QStringLiteral(": устройство не найдено\n")), qPrintable(failed.err));
+    }
+
     // The production line: a file, a number of its own, written, checked,
     // stored; the module still holds it after a restart.
     void write_set_verify_store_survives_a_restart()

@@ -48,7 +48,8 @@ int read_ports(const Cli_request &request, const QStringList &ports, Settings_st
         all_read = all_read && session->result().status == PortResult::Status::Done;
     if (!all_read || signal_taken() != 0) {
         for (const auto &session : sessions)
-            print_report(reading, report_of(*session));
+            if (session->result().status != PortResult::Status::Done)
+                print_report(reading, report_of(*session));
         if (signal_taken() != 0)
             return status_after(signal_taken());
         return exit_status::failed;
