@@ -2,11 +2,13 @@
 
 #include "settings/edit_mask.h"
 #include "settings/field_rules.h"
+#include "settings/number_text.h"
 #include "settings/pattern_code.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -88,24 +90,38 @@ QString plain_number(const QString &text)
 
 // What the field really takes: the smallest and the largest text of its
 // mask that its rule accepts. (The window's hint may say otherwise: the
-// pause's "от 0.00 до 8.30" while 7.68 and above are refused.)
+// pause's "от 0.00 до 8.30" while 7.68 and above are refused.) The texts of
+// a mask, counted as k = 0, 1, ..., stand for growing numbers, so the rule's
+// whole v = floor(x * factor) grows with k and the texts it takes are one
+// run; its ends are found by halving.
 QString accepted_range(const Field_desc &field, const EditMask &mask)
 {
     long count = 1;
     for (int i = 0; i < mask.length(); ++i)
         if (mask.isDigitPosition(i))
             count *= 10;
-    auto accepted = [&](long k) { return read_field(*field.rule, mask_text(mask, k).toStdString()).has_value(); };
-    long low = 0;
-    while (low < count && !accepted(low))
-        ++low;
-    long high = count - 1;
-    while (high > low && !accepted(high))
-        --high;
-    if (low == count)
+    const Field_rule &rule = *field.rule;
+    auto whole = [&](long k) { return std::floor(parse_number(mask_text(mask, k).toStdString()) * rule.factor); };
+    // The first k for which `reached` holds, `count` for none; `reached`
+    // holds from some k on.
+    auto first = [count](auto reached) {
+        long low = 0;
+        long high = count;
+        while (low < high) {
+            const long mid = low + (high - low) / 2;
+            if (reached(mid))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low;
+    };
+    const long lowest = first([&](long k) { return whole(k) >= rule.lowest; });
+    const long highest = first([&](long k) { return whole(k) >= rule.limit; }) - 1;
+    if (lowest > highest)
         return {};
     return QStringLiteral("от %1 до %2")
-        .arg(plain_number(mask_text(mask, low)), plain_number(mask_text(mask, high)));
+        .arg(plain_number(mask_text(mask, lowest)), plain_number(mask_text(mask, highest)));
 }
 
 // Whether the text holds only what a number of the mask is typed with:
