@@ -289,6 +289,20 @@ private slots:
         QCOMPARE(said.size(), 1);
     }
 
+    // A port that does not open is told with the device it stands for and
+    // what to do about it.
+    void port_failures_name_the_device()
+    {
+        const QString device = path(QStringLiteral("ttyUSB9"));
+        const Ctl_run run = ctl({QStringLiteral("info"), QStringLiteral("-p"), QStringLiteral("COM4")},
+                                {{QStringLiteral("ZR57_COM4=") + device}});
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.err, QStringLiteral("COM4: устройство %1 не найдено\n"
+                                         "  COM4 на этой машине — устройство %1, а его нет. Подключите адаптер UX40 "
+                                         "или укажите его устройство в переменной ZR57_COM4.\n")
+                              .arg(device));
+    }
+
     // Output that cannot be written is no success; a reader that went away
     // ends the program quietly, as SIGPIPE ends programs.
     void output_that_is_not_written()

@@ -130,7 +130,7 @@ QString port_problem_hint(PortProblem problem, const QString &device_name, const
     case PortProblem::NotFound:
         if (alias)
             return QStringLiteral("%1 на этой машине — устройство %2, а его нет. Подключите адаптер UX40 или "
-                                  "укажите его устройство в переменной ZR57_%1 (например, ZR57_%1=/dev/ttyUSB0).")
+                                  "укажите его устройство в переменной ZR57_%1.")
                 .arg(device_name, device);
         return QStringLiteral("Устройства %1 нет. Подключите адаптер UX40 или проверьте имя: подключённые "
                               "адаптеры видны в /dev/serial/by-id/.")
