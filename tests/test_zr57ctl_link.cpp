@@ -60,7 +60,7 @@ struct Background_run {
         }
     }
     // Waits until the trace holds `text`; false when it did not come.
-    bool reached(const QString &text)
+    bool reached(const QString &text) const
     {
         const QDeadlineTimer deadline(30'000);
         while (!trace_text().contains(text)) {
@@ -70,7 +70,7 @@ struct Background_run {
         }
         return true;
     }
-    void send(int signal) { ::kill(static_cast<pid_t>(process.processId()), signal); }
+    void send(int signal) const { ::kill(static_cast<pid_t>(process.processId()), signal); }
     bool ended() { return process.waitForFinished(30'000) && process.exitStatus() == QProcess::NormalExit; }
     QString trace_text() const { return QString::fromUtf8(read_file(trace)); }
 };

@@ -78,7 +78,7 @@ void run_sessions(const Cli_request &request, const Sessions &sessions, Trace_fi
         if (trace)
             session->on_trace = [trace, s = session.get()](const TraceEntry &entry) { trace->write(s->port(), entry); };
         if (request.command == Command::Monitor)
-            session->on_frequency = [&request](PortSession &s, std::uint32_t freq) {
+            session->on_frequency = [&request](const PortSession &s, std::uint32_t freq) {
                 print_reading(request, s.port(), freq);
             };
     }

@@ -53,7 +53,8 @@ void end_as_sigpipe_does()
     ::sigaddset(&pipe, SIGPIPE);
     ::sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
     ::raise(SIGPIPE);
-    std::_Exit(128 + SIGPIPE); // not reached
+    // cppcheck-suppress unreachableCode
+    std::_Exit(128 + SIGPIPE); // should SIGPIPE not end the program after all
 }
 
 int signal_taken()

@@ -3,57 +3,89 @@
 #include <QtGlobal>
 
 #include <cerrno>
-#include <cstring>
 
+#ifndef Q_OS_WIN
 namespace {
 
-struct Reason {
-    int code;
-    const char *text;
-};
-
 // The reasons a file, a folder, a serial device or an output stream are met
-// with in this program.
-constexpr Reason reasons[] = {
-    {EPERM, "операция не позволена"},
-    {ENOENT, "нет такого файла или каталога"},
-    {EINTR, "прервано сигналом"},
-    {EIO, "ошибка ввода-вывода"},
-    {ENXIO, "нет такого устройства или адреса"},
-    {EBADF, "неверный дескриптор файла"},
-    {EAGAIN, "ресурс временно недоступен"},
-    {ENOMEM, "не хватает памяти"},
-    {EACCES, "отказано в доступе"},
-    {EBUSY, "устройство или ресурс занято"},
-    {EEXIST, "файл уже существует"},
-    {EXDEV, "ссылка между разными файловыми системами"},
-    {ENODEV, "нет такого устройства"},
-    {ENOTDIR, "не является каталогом"},
-    {EISDIR, "это каталог"},
-    {EINVAL, "недопустимый аргумент"},
-    {ENFILE, "в системе открыто слишком много файлов"},
-    {EMFILE, "открыто слишком много файлов"},
-    {ENOTTY, "не терминал: устройство не поддерживает этой операции"},
-    {ETXTBSY, "текстовый файл занят"},
-    {EFBIG, "файл слишком велик"},
-    {ENOSPC, "нет места на устройстве"},
-    {ESPIPE, "недопустимое позиционирование"},
-    {EROFS, "файловая система только для чтения"},
-    {EMLINK, "слишком много ссылок"},
-    {EPIPE, "канал закрыт читающей стороной"},
-    {ENAMETOOLONG, "слишком длинное имя файла"},
+// with in this program; null for another code.
+const char *reason_of(int code)
+{
+    switch (code) {
+    case EPERM:
+        return "операция не позволена";
+    case ENOENT:
+        return "нет такого файла или каталога";
+    case EINTR:
+        return "прервано сигналом";
+    case EIO:
+        return "ошибка ввода-вывода";
+    case ENXIO:
+        return "нет такого устройства или адреса";
+    case EBADF:
+        return "неверный дескриптор файла";
+    case EAGAIN:
+        return "ресурс временно недоступен";
+    case ENOMEM:
+        return "не хватает памяти";
+    case EACCES:
+        return "отказано в доступе";
+    case EBUSY:
+        return "устройство или ресурс занято";
+    case EEXIST:
+        return "файл уже существует";
+    case EXDEV:
+        return "ссылка между разными файловыми системами";
+    case ENODEV:
+        return "нет такого устройства";
+    case ENOTDIR:
+        return "не является каталогом";
+    case EISDIR:
+        return "это каталог";
+    case EINVAL:
+        return "недопустимый аргумент";
+    case ENFILE:
+        return "в системе открыто слишком много файлов";
+    case EMFILE:
+        return "открыто слишком много файлов";
+    case ENOTTY:
+        return "не терминал: устройство не поддерживает этой операции";
+    case ETXTBSY:
+        return "текстовый файл занят";
+    case EFBIG:
+        return "файл слишком велик";
+    case ENOSPC:
+        return "нет места на устройстве";
+    case ESPIPE:
+        return "недопустимое позиционирование";
+    case EROFS:
+        return "файловая система только для чтения";
+    case EMLINK:
+        return "слишком много ссылок";
+    case EPIPE:
+        return "канал закрыт читающей стороной";
+    case ENAMETOOLONG:
+        return "слишком длинное имя файла";
 #ifdef ELOOP
-    {ELOOP, "слишком много уровней символьных ссылок"},
+    case ELOOP:
+        return "слишком много уровней символьных ссылок";
 #endif
 #ifdef EDQUOT
-    {EDQUOT, "превышена дисковая квота"},
+    case EDQUOT:
+        return "превышена дисковая квота";
 #endif
 #ifdef ETIMEDOUT
-    {ETIMEDOUT, "время ожидания истекло"},
+    case ETIMEDOUT:
+        return "время ожидания истекло";
 #endif
-};
+    default:
+        break;
+    }
+    return nullptr;
+}
 
 } // namespace
+#endif
 
 QString system_error_text(int code)
 {
@@ -61,9 +93,8 @@ QString system_error_text(int code)
     // The system's own texts there follow the user's language already.
     return qt_error_string(code);
 #else
-    for (const Reason &reason : reasons)
-        if (reason.code == code)
-            return QString::fromUtf8(reason.text);
+    if (const char *reason = reason_of(code))
+        return QString::fromUtf8(reason);
     return QStringLiteral("системная ошибка %1 (%2)").arg(code).arg(qt_error_string(code));
 #endif
 }
