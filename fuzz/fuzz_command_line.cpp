@@ -1,21 +1,28 @@
 // Fuzz target: what the command lines take from outside, the arguments of
-// zr57ctl and of the window program and the file names in them.
+// zr57ctl and of the window program, the file names in them, its choice of
+// language (--lang) and the names of languages as ZR57_LANG and the kept
+// choice give them.
 //
-// The input is read as NUL-separated arguments, bytes as the system gives
-// them. For any input:
+// The input is read as arguments separated by zero bytes, bytes as the
+// system gives them. For any input:
 //   - a name decoded as file_name.h decodes it encodes back to the same
 //     bytes, and valid UTF-8 decodes as plain text;
+//   - a name is a language only when it is "ru" or "en" in some letter
+//     case, and a language's code is its name;
 //   - zr57ctl's parser ends in an outcome; a command it would run has its
 //     ports named well (each resolves, none twice) and the arguments its
 //     command takes;
-//   - the window program's parser, before Qt and after, ends in an outcome
-//     with a message for a mistake, and a file only for a run;
+//   - the window program's line, read before Qt and after, is an error
+//     exactly when it says what is wrong; --help or -h first is the help; a
+//     language comes from a --lang that names it; a file to open is one of
+//     the arguments;
 //   - a --set value typed into any field is taken or refused with a
 //     message; a number taken lies in its field's range, and what the
 //     field then shows is read back as the same value.
 #include "fuzz_input.h"
 
 #include "app/command_line.h"
+#include "app/language.h"
 #include "cli/command_line.h"
 #include "cli/typed_value.h"
 #include "link/port_name.h"
@@ -63,13 +70,43 @@ void check_zr57ctl(const QStringList &arguments)
     fuzz_check(parsed.request.arguments.size() == files, "a command has the arguments it takes");
 }
 
-void check_zr57(const QStringList &arguments)
+bool names(const QString &name, lang::Language language)
 {
+    return lang::language_named(name) == language;
+}
+
+void check_language_names(const QStringList &arguments)
+{
+    for (const QString &arg : arguments) {
+        const std::optional<lang::Language> language = lang::language_named(arg);
+        const QString lower = arg.toLower();
+        fuzz_check(language.has_value() == (lower == QLatin1String("ru") || lower == QLatin1String("en")),
+                   "a name is a language only when it is ru or en");
+        fuzz_check(!language || lang::language_code(*language) == lower, "a language's code is its name");
+    }
+}
+
+void check_zr57(const QStringList &args)
+{
+    using Action = app::Command_line::Action;
     for (const app::Qt_options qt : {app::Qt_options::Present, app::Qt_options::Taken}) {
-        const app::Command_line line = app::parse_command_line(arguments, qt);
-        fuzz_check((line.action == app::Command_line::Action::Error) == !line.error.isEmpty(),
-                   "the window program's mistakes have a message");
-        fuzz_check(line.file.isEmpty() || line.action == app::Command_line::Action::Run, "a file only for a run");
+        const app::Command_line line = app::parse_command_line(args, qt);
+        fuzz_check((line.action == Action::Error) == !line.error.isEmpty(), "an error says what is wrong");
+        if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")))
+            fuzz_check(line.action == Action::Help, "--help first is the help");
+        if (line.language) {
+            bool given = false;
+            for (qsizetype i = 0; i < args.size(); ++i) {
+                if (args[i].startsWith(QLatin1String("--lang=")) && names(args[i].mid(7), *line.language))
+                    given = true;
+                if (args[i] == QLatin1String("--lang") && i + 1 < args.size() && names(args[i + 1], *line.language))
+                    given = true;
+            }
+            fuzz_check(given, "the language comes from a --lang that names it");
+        }
+        fuzz_check(line.file.isEmpty() || line.action == Action::Run, "a file only for a run");
+        if (line.action == Action::Run && !line.file.isEmpty())
+            fuzz_check(args.contains(line.file), "the file to open is one of the arguments");
     }
 }
 
@@ -105,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             arguments << file_name_from_system(QByteArrayView(argument.data(), qsizetype(argument.size())));
         start = end + 1;
     }
+    check_language_names(arguments);
     check_zr57ctl(arguments);
     check_zr57(arguments);
     if (!arguments.isEmpty())

@@ -25,16 +25,23 @@ struct Run {
 };
 
 // The real program with `args`, in an environment without a display unless
-// `platform` names a Qt platform.
-Run run_program(const QStringList &args, const QString &platform = {})
+// `platform` names a Qt platform, and with the language `language` when
+// given (ZR57_LANG).
+Run run_program(const QStringList &args, const QString &platform = {}, const QString &language = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // The program's own language, whatever the user of the machine chose.
+    env.remove(QStringLiteral("ZR57_LANG"));
+    static const QTemporaryDir no_settings;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), no_settings.path());
     if (!platform.isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!language.isEmpty())
+        env.insert(QStringLiteral("ZR57_LANG"), language);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZR57_PROGRAM), args);
     if (!process.waitForFinished(60000)) {
@@ -139,7 +146,7 @@ private slots:
         const Run help = run_program({QStringLiteral("x.z57"), QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
         QCOMPARE(help.out, app::help_text());
-        for (const char *option : {"Использование: zr57 [ФАЙЛ]", "--help", "--version", "ZR57_COM1"})
+        for (const char *option : {"Использование: zr57 [--lang ЯЗЫК] [ФАЙЛ]", "--help", "--version", "ZR57_COM1"})
             QVERIFY2(help.out.contains(QString::fromUtf8(option)), option);
     }
 
@@ -156,6 +163,16 @@ private slots:
             QCOMPARE(bad.status, 2);
             QCOMPARE(bad.err, QStringLiteral("zr57: неизвестный ключ --bogus (ключи: zr57 --help)\n"));
         }
+        // In English for those who chose it.
+        const Run english = run_program({QStringLiteral("--bogus")}, {}, QStringLiteral("en"));
+        QCOMPARE(english.status, 2);
+        QCOMPARE(english.err, QStringLiteral("zr57: unknown option --bogus (zr57 --help lists the options)\n"));
+        const Run english_display = run_program({QStringLiteral("x.z57")}, {}, QStringLiteral("en"));
+        QCOMPARE(english_display.status, 1);
+        QVERIFY2(english_display.err.startsWith(QStringLiteral("zr57: no display")), qPrintable(english_display.err));
+        const Run english_help = run_program({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("-h")});
+        QCOMPARE(english_help.status, 0);
+        QVERIFY2(english_help.out.startsWith(QStringLiteral("Usage: zr57 [--lang LANG] [FILE]")), qPrintable(english_help.out));
 
         // Qt's own options are taken; anything else is refused before a window.
         const Run bad = run_program({QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--bogus")},

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <QCoreApplication>
+
 #include <zr57_version.h>
 
 namespace app {
@@ -38,6 +40,17 @@ const Qt_option *qt_option(const QString &arg)
     return nullptr;
 }
 
+// The value of --lang, given as "--lang LANG" or "--lang=LANG": sets the
+// language, or says what is wrong with it.
+void language_option(const QString &value, std::optional<lang::Language> &language, QString &error)
+{
+    if (const std::optional<lang::Language> named = lang::language_named(value))
+        language = named;
+    else if (error.isEmpty())
+        error = value.isEmpty() ? QCoreApplication::translate("app", "у --lang нет языка (ru или en)")
+                                : QCoreApplication::translate("app", "язык %1 неизвестен (ru или en)").arg(value);
+}
+
 } // namespace
 
 Command_line parse_command_line(const QStringList &args, Qt_options qt)
@@ -46,6 +59,7 @@ Command_line parse_command_line(const QStringList &args, Qt_options qt)
     bool version = false;
     QString error;
     QStringList files;
+    std::optional<lang::Language> language;
     bool options_ended = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -57,19 +71,25 @@ Command_line parse_command_line(const QStringList &args, Qt_options qt)
             help = true;
         } else if (arg == QLatin1String("--version")) {
             version = true;
+        } else if (arg == QLatin1String("--lang")) {
+            language_option(i + 1 < args.size() ? args[++i] : QString(), language, error);
+        } else if (arg.startsWith(QLatin1String("--lang="))) {
+            language_option(arg.mid(7), language, error);
         } else if (const Qt_option *option = qt == Qt_options::Present ? qt_option(arg) : nullptr) {
             if (option->value && !arg.contains(QLatin1Char('=')) && ++i >= args.size() && error.isEmpty())
-                error = QStringLiteral("ключу %1 нужно значение").arg(arg);
+                error = QCoreApplication::translate("app", "ключу %1 нужно значение").arg(arg);
         } else if (error.isEmpty()) {
-            error = QStringLiteral("неизвестный ключ %1").arg(arg);
+            error = QCoreApplication::translate("app", "неизвестный ключ %1").arg(arg);
         }
     }
     if (error.isEmpty() && files.size() > 1)
-        error = QStringLiteral("за один раз открывается один файл настроек (задано %1)").arg(files.size());
+        error = QCoreApplication::translate("app", "за один раз открывается один файл настроек (задано %1)")
+                    .arg(files.size());
     if (error.isEmpty() && files.size() == 1 && files.first().isEmpty())
-        error = QStringLiteral("пустое имя файла");
+        error = QCoreApplication::translate("app", "пустое имя файла");
 
     Command_line line;
+    line.language = language;
     if (help)
         line.action = Command_line::Action::Help;
     else if (version)
@@ -84,8 +104,9 @@ Command_line parse_command_line(const QStringList &args, Qt_options qt)
 
 QString help_text()
 {
-    return QStringLiteral(
-        "Использование: zr57 [ФАЙЛ]\n"
+    return QCoreApplication::translate(
+        "app",
+        "Использование: zr57 [--lang ЯЗЫК] [ФАЙЛ]\n"
         "               zr57 --help | --version\n"
         "\n"
         "Программа настройки модуля индикации ЖР57 (ZR57) через адаптер UX40.\n"
@@ -96,10 +117,14 @@ QString help_text()
         "Ключи:\n"
         "  -h, --help     эта справка\n"
         "  --version      версия программы\n"
+        "  --lang ЯЗЫК    язык программы: ru (русский, по умолчанию) или en\n"
+        "                 (английский); то же, что ZR57_LANG, и прежде выбора в\n"
+        "                 меню «Помощь → Язык / Language»\n"
         "  --             конец ключей (для ФАЙЛА, имя которого начинается с «-»)\n"
         "Принимаются и стандартные ключи Qt (-platform, -style, ...).\n"
         "\n"
         "Переменные окружения:\n"
+        "  ZR57_LANG                язык, как --lang\n"
         "  ZR57_COM1 .. ZR57_COM4   устройство, которое открывают пункты «COM 1» ..\n"
         "                           «COM 4»; без неё COM n — первое из\n"
         "                           /dev/ttyUSB<n-1>, /dev/ttyACM<n-1>, какое есть,\n"

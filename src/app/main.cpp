@@ -4,6 +4,7 @@
 // a command line the program does not understand (told before anything else)
 // and 1 without a display.
 #include "app/command_line.h"
+#include "app/language.h"
 #include "settings/file_name.h"
 #include "ui/main/Zr57.h"
 #include "ui/main/app_setup.h"
@@ -47,49 +48,64 @@ void print(const QString &text, std::FILE *stream)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-// --help, --version and a mistake on the line are answered at once; a file
-// to open waits for the window. The status to end with, or -1 to go on.
-int answered_before_qt(const app::Command_line &line)
+void print_mistake(const app::Command_line &line)
 {
+    print(QCoreApplication::translate("app", "zr57: %1 (ключи: zr57 --help)\n").arg(line.error), stderr);
+}
+
+// Before Qt starts: --help, --version and a mistake on the line are answered
+// at once, and so is a missing display; a file to open waits for the window.
+// The status to end with, or -1 to go on.
+int answered_before_qt(const QStringList &args, int &argc, char *argv[])
+{
+    const app::Command_line line = app::parse_command_line(args, app::Qt_options::Present);
+    if (line.action == app::Command_line::Action::Version) {
+        print(app::version_text(), stdout);
+        return 0;
+    }
+    const bool no_display = display_missing();
+    if (line.action == app::Command_line::Action::Run && !no_display)
+        return -1;
+    // In the language chosen, whose texts need an application object.
+    const QCoreApplication texts(argc, argv);
+    lang::use_language(lang::chosen_language(line.language));
     switch (line.action) {
     case app::Command_line::Action::Help:
         print(app::help_text(), stdout);
         return 0;
-    case app::Command_line::Action::Version:
-        print(app::version_text(), stdout);
-        return 0;
     case app::Command_line::Action::Error:
-        print(QStringLiteral("zr57: %1 (ключи: zr57 --help)\n").arg(line.error), stderr);
+        print_mistake(app::parse_command_line(args, app::Qt_options::Present)); // read again in that language
         return 2;
     case app::Command_line::Action::Run:
+    case app::Command_line::Action::Version:
         break;
     }
-    return -1;
+    print(QCoreApplication::translate("app", "zr57: нет дисплея (не заданы ни DISPLAY, ни WAYLAND_DISPLAY); "
+                                             "запустите программу на рабочем столе или под xvfb-run.\n"),
+          stderr);
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (const int status = answered_before_qt(app::parse_command_line(arguments_of(argc, argv),
-                                                                      app::Qt_options::Present));
-        status >= 0)
+    if (const int status = answered_before_qt(arguments_of(argc, argv), argc, argv); status >= 0)
         return status;
-    if (display_missing()) {
-        print(QStringLiteral("zr57: нет дисплея (не заданы ни DISPLAY, ни WAYLAND_DISPLAY); запустите "
-                             "программу на рабочем столе или под xvfb-run.\n"),
-              stderr);
-        return 1;
-    }
 
     QApplication app(argc, argv);
     // Qt has taken its own options out of argv now.
-    const app::Command_line line = app::parse_command_line(arguments_of(argc, argv));
-    if (const int status = answered_before_qt(line); status >= 0)
-        return status;
+    const QStringList args = arguments_of(argc, argv);
+    set_up_application(app, lang::chosen_language(app::parse_command_line(args).language));
+    // Read again, for what is wrong with it in the language chosen.
+    const app::Command_line line = app::parse_command_line(args);
+    if (line.action == app::Command_line::Action::Error) {
+        print_mistake(line);
+        return 2;
+    }
+    if (const QString warning = lang::language_warning(); !warning.isEmpty())
+        print(QStringLiteral("zr57: %1\n").arg(warning), stderr);
     try {
-        set_up_application(app);
-
         Settings_struct settings;
         TMain Main(settings);
         TForm1 Form1; // hidden until a "Настроить" button opens it

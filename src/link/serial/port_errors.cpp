@@ -3,6 +3,7 @@
 
 #include "link/port_name.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtGlobal>
 
@@ -129,32 +130,33 @@ QString port_problem_hint(PortProblem problem, const QString &device_name, const
     switch (problem) {
     case PortProblem::NotFound:
         if (alias)
-            return QStringLiteral("%1 на этой машине — устройство %2, а его нет. Подключите адаптер UX40 или "
-                                  "укажите его устройство в переменной ZR57_%1.")
+            return QCoreApplication::translate("port", "%1 на этой машине — устройство %2, а его нет. Подключите "
+                                                       "адаптер UX40 или укажите его устройство в переменной ZR57_%1.")
                 .arg(device_name, device);
-        return QStringLiteral("Устройства %1 нет. Подключите адаптер UX40 или проверьте имя: подключённые "
-                              "адаптеры видны в /dev/serial/by-id/.")
+        return QCoreApplication::translate("port", "Устройства %1 нет. Подключите адаптер UX40 или проверьте имя: "
+                                                   "подключённые адаптеры видны в /dev/serial/by-id/.")
             .arg(device);
     case PortProblem::NoPermission: {
 #ifdef Q_OS_WIN
-        return QStringLiteral("Система не даёт открыть %1: проверьте права на порт.").arg(device);
+        return QCoreApplication::translate("port", "Система не даёт открыть %1: проверьте права на порт.").arg(device);
 #else
         const QString group = device_group(device);
         if (group.isEmpty() || group == QLatin1String("root"))
-            return QStringLiteral("Система не даёт открыть %1: проверьте права на устройство (ls -l %1).")
+            return QCoreApplication::translate("port",
+                                               "Система не даёт открыть %1: проверьте права на устройство (ls -l %1).")
                 .arg(device);
-        return QStringLiteral("%1 открывают только члены группы %2. Добавьте себя в неё: sudo adduser $USER %2 "
-                              "— и войдите в систему заново.")
+        return QCoreApplication::translate("port", "%1 открывают только члены группы %2. Добавьте себя в неё: "
+                                                   "sudo adduser $USER %2 — и войдите в систему заново.")
             .arg(device, group);
 #endif
     }
     case PortProblem::Busy:
 #ifdef Q_OS_WIN
-        return QStringLiteral("%1 занят другой программой: закройте её и повторите.").arg(device);
+        return QCoreApplication::translate("port", "%1 занят другой программой: закройте её и повторите.").arg(device);
 #else
-        return QStringLiteral("%1 занят другой программой. Часто это ModemManager, который проверяет только что "
-                              "подключённые порты: подождите несколько секунд и повторите. Кто держит порт, "
-                              "покажет команда fuser -v %1.")
+        return QCoreApplication::translate("port", "%1 занят другой программой. Часто это ModemManager, который "
+                                                   "проверяет только что подключённые порты: подождите несколько "
+                                                   "секунд и повторите. Кто держит порт, покажет команда fuser -v %1.")
             .arg(device);
 #endif
     default:

@@ -28,7 +28,9 @@ int system_error_code(const QSerialPort &port);
 PortProblem open_problem(QSerialPort::SerialPortError error, int system_code);
 
 // What the user can do about a problem of the port `device_name` ("COM1",
-// "/dev/ttyUSB0"), whose device on this machine is `device`, in Russian:
+// "/dev/ttyUSB0"), whose device on this machine is `device`, in the
+// program's language (Russian unless English is chosen; zr57ctl always
+// speaks Russian):
 // - NotFound: which device the name stands for here and how to change that,
 //   or where the connected adapters are listed;
 // - NoPermission: the group that may use the device and how to join it;
