@@ -1,5 +1,6 @@
 // The serial port over real pseudo-terminals: the test plays the adapter on
 // the master side, ZR57_COM1 names the slave.
+#include "app/language.h"
 #include "link/serial/port_errors.h"
 #include "link/serial/serial_com_port.h"
 #include "support/pseudo_terminal.h"
@@ -320,6 +321,24 @@ private slots:
         QVERIFY2(hint.contains(QStringLiteral("группы dialout")) &&
                      hint.contains(QStringLiteral("sudo adduser $USER dialout")),
                  qPrintable(hint));
+    }
+
+    // In English for those who chose it: the error box shows the hint under
+    // the system's text in the window's language.
+    void hints_in_english()
+    {
+        lang::use_language(lang::Language::English);
+        QStringList hints;
+        for (const PortProblem problem : {PortProblem::NotFound, PortProblem::NoPermission, PortProblem::Busy})
+            for (const char *name : {"COM1", "/dev/ttyUSB0"})
+                hints << port_problem_hint(problem, QLatin1String(name), QStringLiteral("/dev/ttyUSB0"));
+        lang::use_language(lang::Language::Russian);
+        for (const QString &hint : hints) {
+            QVERIFY(!hint.isEmpty());
+            QVERIFY2(!hint.contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}"))), qPrintable(hint));
+        }
+        QVERIFY(port_problem_hint(PortProblem::Busy, QStringLiteral("COM1"), QStringLiteral("/dev/ttyUSB0"))
+                    .contains(QStringLiteral("занят")));
     }
 
     // The far end goes away while the port is open: the port closes once and
