@@ -411,10 +411,10 @@ private slots:
     // A file that cannot be written is reported with its name and why.
     void save_failures_name_the_file_and_the_reason_data()
     {
-        QTest::addColumn<QString>("target"); // in a new folder, @
+        QTest::addColumn<QString>("target"); // in a new folder
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no such folder") << "missing/exchange.txt" << "папки @/missing нет (No such file or directory)";
-        QTest::newRow("a folder by that name") << "sub" << "под этим именем — папка (Is a directory)";
+        QTest::newRow("no such folder") << "missing/exchange.txt" << "нет такого файла или каталога";
+        QTest::newRow("a folder by that name") << "sub" << "это каталог";
     }
     void save_failures_name_the_file_and_the_reason()
     {
@@ -429,8 +429,7 @@ private slots:
         Answered_dialogs dialogs(path);
         window.Button_save->click();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Файл не удается сохранить.\n\n%1\nПричина: %2")
-                                                .arg(QDir::toNativeSeparators(path),
-                                                     QString(reason).replace(QLatin1Char('@'), dir.path()))});
+                                                .arg(QDir::toNativeSeparators(path), reason)});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ошибка!"));
     }
 

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 namespace {
 
@@ -17,34 +16,6 @@ QString &last_folder()
 {
     static QString folder;
     return folder;
-}
-
-// Why a file could not be written, as far as the file system shows it now;
-// empty when it shows nothing amiss.
-QString visible_reason(const QString &path, qsizetype size)
-{
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    const QString folder_name = QDir::toNativeSeparators(folder.absoluteFilePath());
-    if (!folder.exists())
-        return QStringLiteral("папки %1 нет").arg(folder_name);
-    if (!folder.isDir())
-        return QStringLiteral("%1 — не папка").arg(folder_name);
-    if (file.isDir())
-        return QStringLiteral("под этим именем — папка");
-    if (file.exists() && !file.isFile())
-        return QStringLiteral("под этим именем — не обычный файл");
-    const QStorageInfo disk(folder.absoluteFilePath());
-    if (disk.isValid() && disk.isReady() && disk.isReadOnly())
-        return QStringLiteral("диск открыт только для чтения");
-    if (file.exists() && !file.isWritable())
-        return QStringLiteral("файл защищён от записи");
-    if (!folder.isWritable())
-        return QStringLiteral("в папку %1 нет права записи").arg(folder_name);
-    // The new file is written beside the old one before it replaces it.
-    if (disk.isValid() && disk.isReady() && disk.bytesAvailable() < size + 4096)
-        return QStringLiteral("на диске нет места");
-    return {};
 }
 
 bool ask_to_replace(const QString &path)
@@ -103,18 +74,13 @@ void save_from_dialog(QFileDialog &dialog, const QString &suggested,
         reason = QStringLiteral("не удалось составить содержимое файла");
     else if (write_file_atomically(name, *bytes, &reason))
         return;
-    Message_box(save_failure_text(name, bytes ? bytes->size() : 0, reason), QStringLiteral("Ошибка!"));
+    Message_box(save_failure_text(name, reason), QStringLiteral("Ошибка!"));
 }
 
-QString save_failure_text(const QString &path, qsizetype size, const QString &system_reason)
+QString save_failure_text(const QString &path, const QString &reason)
 {
-    const QString seen = visible_reason(path, size);
-    QString reason = seen.isEmpty() ? system_reason : seen;
-    if (!seen.isEmpty() && !system_reason.isEmpty())
-        reason += QStringLiteral(" (%1)").arg(system_reason);
-    if (reason.isEmpty())
-        reason = QStringLiteral("неизвестна");
-    return QStringLiteral("Файл не удается сохранить.\n\n%1\nПричина: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("Файл не удается сохранить.\n\n%1\nПричина: %2")
+        .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? QStringLiteral("неизвестна") : reason);
 }
 
 QString stamped_file_name(const QString &stem, const QString &suffix)

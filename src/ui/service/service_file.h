@@ -29,11 +29,9 @@ void save_from_dialog(QFileDialog &dialog, const QString &suggested,
 // The folder the next save dialog starts in.
 QString service_save_folder();
 
-// "Файл не удается сохранить." with the file's name and why: what the file
-// system shows (a folder that is missing or may not be written, a file
-// protected from writing, a full or read-only disk) in Russian, and the
-// system's own `system_reason`.
-QString save_failure_text(const QString &path, qsizetype size, const QString &system_reason);
+// "Файл не удается сохранить." with the file's name and why: the system's
+// reason, in Russian (write_file_atomically gives it so).
+QString save_failure_text(const QString &path, const QString &reason);
 
 // "zr57-log-20261215-100000.txt": a name for a file made now.
 QString stamped_file_name(const QString &stem, const QString &suffix);
