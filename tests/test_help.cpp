@@ -4,6 +4,7 @@
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
 #include "ui/help/manual_location.h"
+#include "settings/field_table.h"
 #include "ui/main/Zr57.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
+
+#include <cstring>
 
 #include <zr57_version.h>
 
@@ -165,6 +168,37 @@ private slots:
             if (!used_files.contains(image.absoluteFilePath()))
                 unused << image.fileName();
         QCOMPARE(unused, QStringList());
+    }
+
+    // The manual's table of the window's fields names them as the window
+    // does, row by row in the window's order, group by group, with every
+    // item of the lists; and it quotes every field's message.
+    void manual_names_every_field()
+    {
+        QTextDocument document;
+        document.setHtml(read_text(manual_dir + QStringLiteral("/index.html")));
+        const QString text = document.toPlainText().simplified();
+        qsizetype at = 0;
+        QStringList missing;
+        auto find_next = [&](const QString &wanted) {
+            const qsizetype found = text.indexOf(wanted, at);
+            if (found < 0)
+                missing << wanted;
+            else
+                at = found + wanted.size();
+        };
+        const char *group = "";
+        for (const Field_desc *field : fields_as_shown()) {
+            if (std::strcmp(field->group, group) != 0)
+                find_next(QString::fromUtf8(group = field->group));
+            find_next(field->label_text().trimmed());
+            for (const QString &item : field->item_texts())
+                QVERIFY2(text.contains(item), qPrintable(item));
+        }
+        QCOMPARE(missing, QStringList());
+        for (const Field_desc &field : field_table())
+            if (field.message)
+                QVERIFY2(text.contains(QString::fromUtf8(field.message)), field.message);
     }
 
     // The pictures load in the help window as they are.
