@@ -162,6 +162,52 @@ private slots:
         QVERIFY(w.settings == record); // showing changes nothing in the record
     }
 
+    // Whole records as the window showed them when its rows were still
+    // written out one by one, before it built them from the field table.
+    void whole_records_data()
+    {
+        QTest::addColumn<Settings_struct>("record");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("sample") << sample_record() << QStringList{
+            "CheckBox_CAN_Enable=ticked", "CheckBox_Enable_measur_freq=ticked", "CheckBox_Enable_out_error=ticked",
+            "CheckBox_RS485_set_param=ticked", "ComboBox_CAN_Data_format=2", "ComboBox_CAN_Data_type=3",
+            "ComboBox_CAN_speed=6", "ComboBox_Format_out=1", "ComboBox_Front_activ=1", "ComboBox_LED_bright=7",
+            "ComboBox_RS485_rate=2", "Edit_LED_Err=00003F06", "Edit_LED_Start=12345678", "Edit_LED_Stop=FFFFFFFF",
+            "Edit_LED_Wait=9ABCDEF0", "Label_CAN2_0B=hidden", "MaskEdit_CAN_Code_modul=255",
+            "MaskEdit_CAN_Data_code=036", "MaskEdit_CAN_Number_modul=65535", "MaskEdit_CAN_byte_offset=6",
+            "MaskEdit_Freq_out=00000", "MaskEdit_Number_board=019", "MaskEdit_RS485_adres=247",
+            "MaskEdit_Time_measur=99.5", "MaskEdit_Time_out_interf=07.0", "MaskEdit_Time_out_stop=255",
+            "MaskEdit_Time_start=6.00", "MaskEdit_Version=00.00"};
+        Settings_struct beyond = varied_record();
+        beyond.Time_out_interf = 255;
+        beyond.CAN_byte_offset = 12;
+        beyond.LED_bright = 9;
+        beyond.CAN_Enable = 2;
+        QTest::newRow("beyond the window's ranges") << beyond << QStringList{
+            "CheckBox_CAN_Enable=ticked", "CheckBox_Enable_measur_freq=ticked", "CheckBox_Enable_out_error=ticked",
+            "CheckBox_RS485_set_param=ticked", "ComboBox_CAN_Data_format=3", "ComboBox_CAN_Data_type=2",
+            "ComboBox_CAN_speed=6", "ComboBox_Format_out=1", "ComboBox_Front_activ=1", "ComboBox_LED_bright=-1",
+            "ComboBox_RS485_rate=3", "Edit_LED_Err=0F1E2D3C", "Edit_LED_Start=12345678", "Edit_LED_Stop=A1B2C3D4",
+            "Edit_LED_Wait=9ABCDEF0", "Label_CAN2_0B=hidden", "MaskEdit_CAN_Code_modul=033",
+            "MaskEdit_CAN_Data_code=036", "MaskEdit_CAN_Number_modul=04660", "MaskEdit_CAN_byte_offset=1",
+            "MaskEdit_Freq_out=01234", "MaskEdit_Number_board=019", "MaskEdit_RS485_adres=017",
+            "MaskEdit_Time_measur=11.5", "MaskEdit_Time_out_interf=12.0", "MaskEdit_Time_out_stop=024",
+            "MaskEdit_Time_start=0.42", "MaskEdit_Version=00.00"};
+    }
+
+    void whole_records()
+    {
+        QFETCH(Settings_struct, record);
+        QFETCH(QStringList, shown);
+        Window w;
+        w.settings = record;
+        w.main.Data_out_form();
+        QStringList contents;
+        for (const auto &[name, text] : window_contents(w.main))
+            contents << name + QLatin1Char('=') + text;
+        QCOMPARE(contents, shown);
+    }
+
     void version_and_warning_data()
     {
         QTest::addColumn<quint32>("version");

@@ -3,7 +3,7 @@
 // editor's "OK" hands the pattern back, and it is stored here.
 #include "ui/main/Zr57.h"
 
-#include "settings/pattern_code.h"
+#include "settings/field_table.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/upper_edit.h"
 
@@ -12,30 +12,15 @@
 
 namespace {
 
-// The patterns by the editor's Led_select: the record's field, the window's
-// field that shows it, and the editor's title.
-struct Pattern_slot {
-    std::uint32_t Settings_struct::*code;
-    UpperEdit *TMain::*edit;
-    const char *title;
-};
-
-const Pattern_slot pattern_slots[] = {
-    {&Settings_struct::LED_Start, &TMain::Edit_LED_Start,
-     "Настройка состояния индикатора после включения питания"},
-    {&Settings_struct::LED_Wait, &TMain::Edit_LED_Wait,
-     "Настройка состояния индикатора при ожидании данных с интерф. связи после вкл. питания"},
-    {&Settings_struct::LED_Err, &TMain::Edit_LED_Err,
-     "Настройка состояния индикатора при длительном отсутствии данных с интерф. связи"},
-    {&Settings_struct::LED_Stop, &TMain::Edit_LED_Stop,
-     "Настройка состояния индикатора при останове в режиме измерения частоты"},
-};
-
-const Pattern_slot *pattern_slot(int select)
+// The pattern fields in the order of the record, which is the editor's
+// Led_select: 0 power-on, 1 waiting, 2 missing data, 3 stop.
+const Field_desc *pattern_field(int select)
 {
-    if (select < 0 || select >= static_cast<int>(std::size(pattern_slots)))
-        return nullptr;
-    return &pattern_slots[select];
+    int found = 0;
+    for (const Field_desc &field : field_table())
+        if (field.kind == Field_kind::Pattern && found++ == select)
+            return &field;
+    return nullptr;
 }
 
 // Opens the editor for pattern `select`, starting from the record's code
@@ -44,15 +29,15 @@ void open_pattern_editor(TMain &main, int select)
 {
     if (!main.Form1)
         return;
-    const Pattern_slot &slot = *pattern_slot(select);
+    const Field_desc &field = *pattern_field(select);
     TForm1 &editor = *main.Form1;
     editor.showNormal();
     main.setEnabled(false);
-    editor.Led_code = main.Settings.*slot.code;
+    editor.Led_code = field.get(main.Settings);
     editor.raise();
     editor.activateWindow();
     editor.Out_data();
-    editor.Label_Text->setText(QString::fromUtf8(slot.title));
+    editor.Label_Text->setText(QString::fromUtf8(field.editor_title));
     editor.Label_Text->adjustSize();
     editor.Led_select = select;
 }
@@ -86,13 +71,14 @@ void TMain::Button__Set_LED_StopClick()
     open_pattern_editor(*this, 3);
 }
 
+// The window's field first, then the record's.
 void TMain::store_pattern(int select, std::uint32_t code)
 {
-    const Pattern_slot *slot = pattern_slot(select);
-    if (!slot)
+    const Field_desc *field = pattern_field(select);
+    if (!field)
         return;
-    (this->*slot->edit)->setText(QString::fromStdString(pattern_code_text(code)));
-    Settings.*slot->code = code;
+    show_value(controls_of(*field), code);
+    field->set(Settings, code);
 }
 
 void TMain::pattern_editor_closed()
