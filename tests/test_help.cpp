@@ -6,6 +6,7 @@
 #include "ui/help/manual_location.h"
 #include "settings/field_table.h"
 #include "ui/main/Zr57.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstring>
 
@@ -129,6 +131,44 @@ private slots:
 
         main.N16->trigger();
         QCOMPARE(main.findChildren<QMessageBox *>(QStringLiteral("AboutBox")).size(), 1);
+    }
+
+    // However the manual's or the about box's window ended, its key brings
+    // it back.
+    void help_windows_come_back_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("ending");
+        for (const bool manual : {true, false})
+            for (const char *ending : {"close", "destroy", "ended"})
+                QTest::addRow("%s, %s", manual ? "manual" : "about", ending) << manual << QString::fromLatin1(ending);
+    }
+
+    void help_windows_come_back()
+    {
+        QFETCH(bool, manual);
+        QFETCH(QString, ending);
+        TMain main(settings_);
+        main.show();
+        QAction *item = manual ? main.N15 : main.N16;
+        auto window = [&]() -> QWidget * {
+            if (manual)
+                return main.findChild<HelpWindow *>();
+            return main.findChild<QMessageBox *>(QStringLiteral("AboutBox"));
+        };
+        item->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        if (ending == QLatin1String("close"))
+            window()->close();
+        else if (ending == QLatin1String("destroy"))
+            window()->windowHandle()->destroy();
+        else
+            native_window_ended(window()->winId());
+        QTRY_VERIFY(!window() || !window()->isVisible());
+        item->trigger();
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(window()->isVisible());
     }
 
     // Every local link and picture of every page leads somewhere: the file

@@ -1,6 +1,7 @@
 #include "ui/help/about_box.h"
 
 #include "ui/main/pictures.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -36,7 +37,6 @@ void show_about(QWidget *owner)
     if (!box) {
         box = new QMessageBox(owner);
         box->setObjectName(QStringLiteral("AboutBox"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
         box->setWindowTitle(QStringLiteral("О программе"));
         box->setIconPixmap(application_icon().pixmap(64, 64));
@@ -45,7 +45,5 @@ void show_about(QWidget *owner)
         box->setDetailedText(licence_text());
         box->setStandardButtons(QMessageBox::Ok);
     }
-    box->show();
-    box->raise();
-    box->activateWindow();
+    bring_up(*box);
 }

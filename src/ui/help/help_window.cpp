@@ -1,6 +1,7 @@
 #include "ui/help/help_window.h"
 
 #include "ui/help/manual_location.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -133,7 +134,5 @@ void show_manual(QWidget *owner)
         window = new HelpWindow(owner);
         window->show_page(manual_file());
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    bring_up(*window);
 }

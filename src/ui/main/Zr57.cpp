@@ -13,6 +13,7 @@
 #include "ui/platform/named.h"
 #include "ui/platform/picture.h"
 #include "ui/platform/upper_edit.h"
+#include "ui/platform/window_lifetime.h"
 #include "ui/service/service_windows.h"
 
 #include <QCheckBox>
@@ -40,6 +41,10 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     setFont(classic_face(13));
+    // Every window of the program comes back from the end of its native
+    // window; this one at once.
+    follow_native_window_ends();
+    keep_shown(*this);
 
     for (const Field_desc &field : field_table())
         fields_.push_back(make_field_controls(field));

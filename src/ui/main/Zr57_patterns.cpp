@@ -6,6 +6,7 @@
 #include "settings/field_table.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/upper_edit.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -31,7 +32,7 @@ void open_pattern_editor(TMain &main, int select)
         return;
     const Field_desc &field = *pattern_field(select);
     TForm1 &editor = *main.Form1;
-    editor.showNormal();
+    show_window(editor);
     main.setEnabled(false);
     editor.Led_code = field.get(main.Settings);
     editor.raise();
@@ -49,6 +50,8 @@ void TMain::set_pattern_editor(TForm1 &editor)
     Form1 = &editor;
     connect(&editor, &TForm1::pattern_chosen, this, &TMain::store_pattern);
     connect(&editor, &TForm1::closed, this, &TMain::pattern_editor_closed);
+    // An editor deleted while open says nothing as it goes.
+    connect(&editor, &QObject::destroyed, this, [this] { setEnabled(true); });
 }
 
 void TMain::Button_Set_LED_StartClick()
