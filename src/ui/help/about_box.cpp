@@ -1,6 +1,7 @@
 #include "ui/help/about_box.h"
 
 #include "ui/main/pictures.h"
+#include "ui/platform/screen_fit.h"
 #include "ui/platform/window_lifetime.h"
 
 #include <QFile>
@@ -45,5 +46,6 @@ void show_about(QWidget *owner)
         box->setDetailedText(licence_text());
         box->setStandardButtons(QMessageBox::Ok);
     }
+    fit_to_screen(*box);
     bring_up(*box);
 }

@@ -1,6 +1,7 @@
 #include "ui/help/help_window.h"
 
 #include "ui/help/manual_location.h"
+#include "ui/platform/screen_fit.h"
 #include "ui/platform/window_lifetime.h"
 
 #include <QGuiApplication>
@@ -134,5 +135,6 @@ void show_manual(QWidget *owner)
         window = new HelpWindow(owner);
         window->show_page(manual_file());
     }
+    fit_to_screen(*window);
     bring_up(*window);
 }

@@ -5,6 +5,7 @@
 
 #include "settings/field_table.h"
 #include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/screen_fit.h"
 #include "ui/platform/upper_edit.h"
 #include "ui/platform/window_lifetime.h"
 
@@ -32,6 +33,7 @@ void open_pattern_editor(TMain &main, int select)
         return;
     const Field_desc &field = *pattern_field(select);
     TForm1 &editor = *main.Form1;
+    fit_to_screen(editor);
     show_window(editor);
     main.setEnabled(false);
     editor.Led_code = field.get(main.Settings);
