@@ -6,6 +6,10 @@
 #include "ui/help/manual_location.h"
 #include "settings/field_table.h"
 #include "ui/main/Zr57.h"
+#include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/service/exchange_log_window.h"
+#include "ui/service/frequency_chart_window.h"
+#include "ui/service/service_windows.h"
 #include "ui/platform/window_lifetime.h"
 
 #include <QAction>
@@ -19,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QPushButton>
 #include <QUrl>
 #include <QWindow>
 
@@ -169,6 +174,69 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QVERIFY(window()->isVisible());
+    }
+
+    // F1 and Ctrl+F1 from every window of the program: the main window,
+    // the pattern editor (which disables the main window meanwhile) and the
+    // «Сервис» windows. What they bring up takes input.
+    void help_keys_from_every_window_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("manual");
+        for (const char *from : {"main", "pattern editor", "exchange log", "frequency chart"})
+            for (const bool manual : {true, false})
+                QTest::addRow("%s, %s", manual ? "F1" : "Ctrl+F1", from) << QString::fromLatin1(from) << manual;
+    }
+
+    void help_keys_from_every_window()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, manual);
+        TMain main(settings_);
+        TForm1 editor;
+        main.set_pattern_editor(editor);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QWidget *window = &main;
+        if (from == QLatin1String("pattern editor")) {
+            main.Button_Set_LED_Start->click();
+            window = &editor;
+        } else if (from == QLatin1String("exchange log")) {
+            main.Menu_exchange_log->trigger();
+            window = main.Service->Exchange_log();
+        } else if (from == QLatin1String("frequency chart")) {
+            main.Menu_freq_chart->trigger();
+            window = main.Service->Freq_chart();
+        }
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        if (manual)
+            QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+        else
+            QTest::keyClick(window->windowHandle(), Qt::Key_F1, Qt::ControlModifier);
+        QWidget *help = manual ? static_cast<QWidget *>(main.findChild<HelpWindow *>())
+                               : main.findChild<QMessageBox *>(QStringLiteral("AboutBox"));
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(help->isEnabled());
+        QCOMPARE(main.isEnabled(), window != &editor);
+    }
+
+    // The manual and the about box, opened before, still take input while
+    // the pattern editor keeps the main window disabled.
+    void help_windows_usable_behind_the_pattern_editor()
+    {
+        TMain main(settings_);
+        TForm1 editor;
+        main.set_pattern_editor(editor);
+        main.show();
+        main.N15->trigger();
+        main.N16->trigger();
+        main.Button__Set_LED_Stop->click();
+        QVERIFY(!main.isEnabled());
+        QTRY_VERIFY(main.findChild<HelpWindow *>()->isEnabled());
+        QTRY_VERIFY(main.findChild<QMessageBox *>(QStringLiteral("AboutBox"))->isEnabled());
     }
 
     // Every local link and picture of every page leads somewhere: the file

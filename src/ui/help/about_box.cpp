@@ -46,6 +46,7 @@ void show_about(QWidget *owner)
         box->setDetailedText(licence_text());
         box->setStandardButtons(QMessageBox::Ok);
     }
+    keep_enabled(*box);
     fit_to_screen(*box);
     bring_up(*box);
 }

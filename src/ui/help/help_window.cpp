@@ -135,6 +135,7 @@ void show_manual(QWidget *owner)
         window = new HelpWindow(owner);
         window->show_page(manual_file());
     }
+    keep_enabled(*window);
     fit_to_screen(*window);
     bring_up(*window);
 }

@@ -75,6 +75,9 @@ void TMain::buildMenu()
     N15 = item(N14, "N15", QStringLiteral("Инструкция по работе"), QKeySequence(Qt::Key_F1));
     N21 = line(N14, "N21");
     N16 = item(N14, "N16", QStringLiteral("О программе..."), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    // The help keys work from every window of the program.
+    N15->setShortcutContext(Qt::ApplicationShortcut);
+    N16->setShortcutContext(Qt::ApplicationShortcut);
 
     bind_menu_item(N2, this, [this] { N2Click(); });
     bind_menu_item(N3, this, [this] { N3Click(); });

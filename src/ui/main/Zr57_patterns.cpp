@@ -4,13 +4,17 @@
 #include "ui/main/Zr57.h"
 
 #include "settings/field_table.h"
+#include "ui/help/about_box.h"
+#include "ui/help/help_window.h"
 #include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/message_box.h"
 #include "ui/platform/screen_fit.h"
 #include "ui/platform/upper_edit.h"
 #include "ui/platform/window_lifetime.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QShortcut>
 
 namespace {
 
@@ -54,6 +58,12 @@ void TMain::set_pattern_editor(TForm1 &editor)
     connect(&editor, &TForm1::closed, this, &TMain::pattern_editor_closed);
     // An editor deleted while open says nothing as it goes.
     connect(&editor, &QObject::destroyed, this, [this] { setEnabled(true); });
+    // The help keys from the editor too, while this window, whose menu
+    // holds them, is disabled.
+    auto *manual = new QShortcut(N15->shortcut(), &editor);
+    connect(manual, &QShortcut::activated, this, guarded([this] { show_manual(this); }));
+    auto *about = new QShortcut(N16->shortcut(), &editor);
+    connect(about, &QShortcut::activated, this, guarded([this] { show_about(this); }));
 }
 
 void TMain::Button_Set_LED_StartClick()

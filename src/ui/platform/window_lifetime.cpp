@@ -14,6 +14,7 @@
 namespace {
 
 const char kKeptShown[] = "zr57_kept_shown";
+const char kKeptEnabled[] = "zr57_kept_enabled";
 
 #ifdef ZR57_FOLLOW_XCB
 // X tells every client of a window's destruction that has asked for its
@@ -68,6 +69,36 @@ void native_window_ended(WId id)
 void keep_shown(QWidget &window)
 {
     window.setProperty(kKeptShown, true);
+}
+
+namespace {
+
+class Stay_enabled : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange) {
+            auto *window = static_cast<QWidget *>(watched);
+            // Once the owner has finished disabling its children.
+            if (!window->isEnabled())
+                QTimer::singleShot(0, window, [window] { window->setEnabled(true); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void keep_enabled(QWidget &window)
+{
+    if (!window.property(kKeptEnabled).toBool()) {
+        window.setProperty(kKeptEnabled, true);
+        window.installEventFilter(new Stay_enabled(&window));
+    }
+    window.setEnabled(true);
 }
 
 void show_window(QWidget &window)

@@ -24,6 +24,11 @@ void native_window_ended(WId id);
 // The window comes back whenever its native window ends from outside.
 void keep_shown(QWidget &window);
 
+// A window of its own owned by another window that takes input even while
+// its owner is disabled (as the main window is while the pattern editor is
+// open): Qt would disable it with its owner.
+void keep_enabled(QWidget &window);
+
 // Shows a window of its own, restored when minimized; also one whose native
 // window has ended (from outside, or by QWindow::destroy()), which a plain
 // show() would leave hidden.
