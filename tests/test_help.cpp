@@ -22,11 +22,17 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextImageFormat>
+#include <QScrollBar>
+#include <QImage>
 #include <QPushButton>
 #include <QUrl>
 #include <QWindow>
 
+#include <cmath>
 #include <cstring>
 
 #include <zr57_version.h>
@@ -307,6 +313,64 @@ private slots:
         for (const Field_desc &field : field_table())
             if (field.message)
                 QVERIFY2(text.contains(QString::fromUtf8(field.message)), field.message);
+    }
+
+    // Whatever the window's width, the pictures fit the page: scaled down
+    // to it, in proportion, where it is narrower than they are, and at
+    // their own size where not; no picture makes the page scroll sideways.
+    void manual_pictures_fit_the_window_data()
+    {
+        QTest::addColumn<int>("width"); // 0: as the window opens
+        QTest::newRow("as it opens") << 0;
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 500;
+        QTest::newRow("narrow, then wide again") << -1200;
+    }
+
+    void manual_pictures_fit_the_window()
+    {
+        QFETCH(int, width);
+        HelpWindow window(nullptr);
+        window.show_page(manual_dir + QStringLiteral("/index.html"));
+        if (width < 0) {
+            window.resize(500, 600);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        if (width)
+            window.resize(std::abs(width), 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTextBrowser &page = *window.browser();
+        QAbstractTextDocumentLayout &layout = *page.document()->documentLayout();
+        const qreal edge = page.viewport()->width() - page.document()->documentMargin();
+        int pictures = 0;
+        for (QTextBlock block = page.document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (!it.fragment().charFormat().isImageFormat())
+                    continue;
+                ++pictures;
+                const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+                const QImage image(QUrl(page.source()).resolved(QUrl(format.name())).toLocalFile());
+                const int at = it.fragment().position() - block.position();
+                const qreal left = layout.blockBoundingRect(block).x()
+                                   + block.layout()->lineForTextPosition(at).cursorToX(at);
+                // As wide as the page shows it: its own size unless a width is set.
+                const qreal shown = format.hasProperty(QTextFormat::ImageWidth) ? format.width() : image.width();
+                const qreal right = left + shown;
+                QVERIFY2(right <= edge, qPrintable(format.name()));
+                // At its own size, or scaled down just to its paragraph's
+                // right margin.
+                const qreal paragraph_edge = edge - block.blockFormat().rightMargin();
+                QVERIFY2(shown == image.width() || (shown < image.width() && right > paragraph_edge - 2),
+                         qPrintable(format.name()));
+                if (shown != image.width())
+                    QVERIFY(std::abs(format.height() / shown - qreal(image.height()) / image.width()) < 0.01);
+            }
+        QVERIFY(pictures >= 5);
+        // Wide enough for the tables' words too, nothing scrolls sideways.
+        if (width == 1200)
+            QCOMPARE(page.horizontalScrollBar()->maximum(), 0);
     }
 
     // The pictures load in the help window as they are.
