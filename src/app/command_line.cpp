@@ -1,8 +1,25 @@
 #include "app/command_line.h"
 
+#include <QCoreApplication>
+
 #include <zr57_version.h>
 
 namespace app {
+
+namespace {
+
+// The value of --lang, given as "--lang LANG" or "--lang=LANG": sets the
+// language, or says what is wrong with it.
+void language_option(const QString &value, std::optional<lang::Language> &language, QString &error)
+{
+    if (const std::optional<lang::Language> named = lang::language_named(value))
+        language = named;
+    else if (error.isEmpty())
+        error = value.isEmpty() ? QCoreApplication::translate("app", "у --lang нет языка (ru или en)")
+                                : QCoreApplication::translate("app", "язык %1 неизвестен (ru или en)").arg(value);
+}
+
+} // namespace
 
 Command_line parse_command_line(const QStringList &args)
 {
@@ -10,8 +27,10 @@ Command_line parse_command_line(const QStringList &args)
     bool version = false;
     QString error;
     QStringList files;
+    std::optional<lang::Language> language;
     bool options_ended = false;
-    for (const QString &arg : args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
         if (options_ended || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
             files << arg;
         } else if (arg == QLatin1String("--")) {
@@ -20,6 +39,10 @@ Command_line parse_command_line(const QStringList &args)
             help = true;
         } else if (arg == QLatin1String("--version")) {
             version = true;
+        } else if (arg == QLatin1String("--lang")) {
+            language_option(i + 1 < args.size() ? args[++i] : QString(), language, error);
+        } else if (arg.startsWith(QLatin1String("--lang="))) {
+            language_option(arg.mid(7), language, error);
         } else if (error.isEmpty()) {
             error = QStringLiteral("unknown option %1").arg(arg);
         }
@@ -30,6 +53,7 @@ Command_line parse_command_line(const QStringList &args)
         error = QStringLiteral("empty file name");
 
     Command_line line;
+    line.language = language;
     if (help)
         line.action = Command_line::Action::Help;
     else if (version)
@@ -45,7 +69,7 @@ Command_line parse_command_line(const QStringList &args)
 QString help_text()
 {
     return QStringLiteral(
-        "Usage: zr57 [FILE]\n"
+        "Usage: zr57 [--lang LANG] [FILE]\n"
         "       zr57 --help | --version\n"
         "\n"
         "Configuration tool for the ЖР57 (ZR57) display module and the UX40\n"
@@ -56,10 +80,14 @@ QString help_text()
         "Options:\n"
         "  -h, --help     show this text and exit\n"
         "  --version      show the version and exit\n"
+        "  --lang LANG    the language of the program: ru (Russian, the default) or\n"
+        "                 en (English); the same as ZR57_LANG, and before the choice\n"
+        "                 of the menu «Помощь → Язык / Language»\n"
         "  --             end of options (for a FILE that begins with \"-\")\n"
         "The standard Qt options (-platform, -style, ...) are taken as well.\n"
         "\n"
         "Environment:\n"
+        "  ZR57_LANG                the language, as --lang\n"
         "  ZR57_COM1 .. ZR57_COM4   the device that the menu items \"COM 1\" ..\n"
         "                           \"COM 4\" open; without it COM n is the first\n"
         "                           of /dev/ttyUSB<n-1>, /dev/ttyACM<n-1> that\n"

@@ -1,12 +1,16 @@
-// The program's command line: zr57 [--help | --version] [FILE].
+// The program's command line: zr57 [--lang LANG] [--help | --version] [FILE].
 //
 // It is read twice: once before Qt starts, so that --help and --version work
 // without a display, and once more after QApplication has taken out the
 // standard Qt options (-platform, -style, ...), for the rest.
 #pragma once
 
+#include "app/language.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // In a namespace of its own: zr57ctl, linked into the same tests, has a
 // command line of its own with functions of the same names.
@@ -17,6 +21,7 @@ struct Command_line {
     Action action = Action::Run;
     QString file;  // Run: the settings file to open at start; empty for none
     QString error; // Error: what is wrong, one line
+    std::optional<lang::Language> language; // --lang, for every action
 };
 
 // Reads the arguments that follow the program's name. --help wins over

@@ -3,6 +3,7 @@
 // command line is opened once the window is up. The exit code is 0, but 2 for
 // a command line the program does not understand and 1 without a display.
 #include "app/command_line.h"
+#include "app/language.h"
 #include "ui/main/Zr57.h"
 #include "ui/main/app_setup.h"
 #include "ui/pattern/led_setup_for_zr57.h"
@@ -44,12 +45,16 @@ void print(const QString &text, std::FILE *stream)
 }
 
 // --help and --version answer at once; anything else waits for Qt.
-bool answered_before_qt(const app::Command_line &line)
+bool answered_before_qt(const app::Command_line &line, int &argc, char *argv[])
 {
     switch (line.action) {
-    case app::Command_line::Action::Help:
+    case app::Command_line::Action::Help: {
+        // In the language chosen, whose texts need an application object.
+        const QCoreApplication texts(argc, argv);
+        lang::use_language(lang::chosen_language(line.language));
         print(app::help_text(), stdout);
         return true;
+    }
     case app::Command_line::Action::Version:
         print(app::version_text(), stdout);
         return true;
@@ -64,7 +69,7 @@ bool answered_before_qt(const app::Command_line &line)
 
 int main(int argc, char *argv[])
 {
-    if (answered_before_qt(app::parse_command_line(arguments_before_qt(argc, argv))))
+    if (answered_before_qt(app::parse_command_line(arguments_before_qt(argc, argv)), argc, argv))
         return 0;
     if (display_missing()) {
         std::fprintf(stderr, "zr57: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -74,14 +79,17 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     // Qt's own options are gone from the arguments now.
-    const app::Command_line line = app::parse_command_line(QCoreApplication::arguments().mid(1));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    set_up_application(app, lang::chosen_language(app::parse_command_line(args).language));
+    // Read again, for what is wrong with it in the language chosen.
+    const app::Command_line line = app::parse_command_line(args);
     if (line.action == app::Command_line::Action::Error) {
         print(QStringLiteral("zr57: %1 (zr57 --help lists the options)\n").arg(line.error), stderr);
         return 2;
     }
+    if (const QString warning = lang::language_warning(); !warning.isEmpty())
+        print(QStringLiteral("zr57: %1\n").arg(warning), stderr);
     try {
-        set_up_application(app);
-
         Settings_struct settings;
         TMain Main(settings);
         TForm1 Form1; // hidden until a "Настроить" button opens it

@@ -49,7 +49,9 @@ struct Field_desc {
     bool two_lines = false;           // the label wraps its words onto two lines
     bool arial = false;               // List: the items in 13-pixel Arial rather than the window's face
     const char *button = nullptr;     // Pattern: the "Настроить" button that opens the pattern editor
-    const char *editor_title = nullptr; // Pattern: the pattern editor's title while it edits this pattern
+    // Pattern: the pattern editor's title while it edits this pattern, in
+    // the editor's translation context
+    const char *editor_title = nullptr;
     const char *line_after = nullptr; // the separator below the row, e.g. "Bevel1"; none when null
 
     QString label_text() const { return QString::fromUtf8(label); }

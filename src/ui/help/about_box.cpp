@@ -4,6 +4,7 @@
 #include "ui/platform/screen_fit.h"
 #include "ui/platform/window_lifetime.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QtGlobal>
@@ -12,7 +13,8 @@
 
 QString about_text()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "about_box",
                "<h3>Настройка модуля ЖР57</h3>"
                "<p>zr57, версия %1</p>"
                "<p>Программа настройки модуля индикации ЖР57, подключённого к компьютеру "
@@ -39,7 +41,7 @@ void show_about(QWidget *owner)
         box = new QMessageBox(owner);
         box->setObjectName(QStringLiteral("AboutBox"));
         box->setWindowModality(Qt::NonModal);
-        box->setWindowTitle(QStringLiteral("О программе"));
+        box->setWindowTitle(QCoreApplication::translate("about_box", "О программе"));
         box->setIconPixmap(application_icon().pixmap(64, 64));
         box->setTextFormat(Qt::RichText);
         box->setText(about_text());

@@ -5,6 +5,7 @@
 
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
+#include "ui/help/language_menu.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/named.h"
 #include "ui/platform/message_box.h"
@@ -75,6 +76,7 @@ void TMain::buildMenu()
     N15 = item(N14, "N15", QStringLiteral("Инструкция по работе"), QKeySequence(Qt::Key_F1));
     N21 = line(N14, "N21");
     N16 = item(N14, "N16", QStringLiteral("О программе..."), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    add_language_menu(N14);
     // The help keys work from every window of the program.
     N15->setShortcutContext(Qt::ApplicationShortcut);
     N16->setShortcutContext(Qt::ApplicationShortcut);

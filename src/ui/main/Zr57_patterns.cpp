@@ -44,7 +44,7 @@ void open_pattern_editor(TMain &main, int select)
     editor.raise();
     editor.activateWindow();
     editor.Out_data();
-    editor.Label_Text->setText(QString::fromUtf8(field.editor_title));
+    editor.Label_Text->setText(TForm1::tr(field.editor_title));
     editor.Label_Text->adjustSize();
     editor.Led_select = select;
 }

@@ -48,8 +48,8 @@ BoxAnswer show_box(const BoxRequest &request)
     QPushButton *yes = nullptr;
     QPushButton *no = nullptr;
     if (request.buttons == BoxButtons::YesNo) {
-        yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        yes = box.addButton(QCoreApplication::translate("message_box", "Да"), QMessageBox::YesRole);
+        no = box.addButton(QCoreApplication::translate("message_box", "Нет"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
     } else {

@@ -1,9 +1,10 @@
 // The program's message boxes and the standard error box.
 //
 // Every message and question of the program goes through Message_box: a
-// Russian text and caption, no icon, OK or "Да"/"Нет", no owner window. It
-// blocks its caller until answered, while the rest of the application (the
-// main window, its timers, the module link) goes on running behind it.
+// text and caption in the program's language, no icon, OK or "Да"/"Нет"
+// (in English "Yes"/"No"), no owner window. It blocks its caller until
+// answered, while the rest of the application (the main window, its timers,
+// the module link) goes on running behind it.
 //
 // Tests replace the real box through set_box_handler and answer it in code.
 #pragma once
