@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
@@ -46,8 +48,8 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     follow_native_window_ends();
     keep_shown(*this);
 
-    for (const Field_desc &field : field_table())
-        fields_.push_back(make_field_controls(field));
+    std::transform(field_table().begin(), field_table().end(), std::back_inserter(fields_),
+                   [](const Field_desc &field) { return make_field_controls(field); });
     freq_ = &controls_of(*find_field(u"Freq"));
     buildTopStrip();
     buildGroups();

@@ -16,17 +16,20 @@
 #include <QLabel>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace {
 
 // The pattern fields in the order of the record, which is the editor's
 // Led_select: 0 power-on, 1 waiting, 2 missing data, 3 stop.
 const Field_desc *pattern_field(int select)
 {
-    int found = 0;
-    for (const Field_desc &field : field_table())
-        if (field.kind == Field_kind::Pattern && found++ == select)
-            return &field;
-    return nullptr;
+    const auto fields = field_table();
+    int before = select;
+    const auto found = std::find_if(fields.begin(), fields.end(), [&before](const Field_desc &field) {
+        return field.kind == Field_kind::Pattern && before-- == 0;
+    });
+    return found == fields.end() ? nullptr : &*found;
 }
 
 // Opens the editor for pattern `select`, starting from the record's code

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-GroupRows::GroupRows(QGroupBox *box) : rows_(new QVBoxLayout(box))
+GroupRows::GroupRows(QGroupBox *box) : rows_(*new QVBoxLayout(box))
 {
-    rows_->setSpacing(5);
+    rows_.setSpacing(5);
 }
 
 void GroupRows::row(QLabel *label, QWidget *control, QWidget *last)
@@ -19,10 +19,10 @@ void GroupRows::row(QLabel *label, QWidget *control, QWidget *last)
     columns->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
     if (last)
         columns->addWidget(last, 0, Qt::AlignRight | Qt::AlignVCenter);
-    rows_->addLayout(columns);
+    rows_.addLayout(columns);
 }
 
 void GroupRows::line(QFrame *separator)
 {
-    rows_->addWidget(separator);
+    rows_.addWidget(separator);
 }

@@ -19,5 +19,5 @@ public:
     void line(QFrame *separator);
 
 private:
-    QVBoxLayout *rows_;
+    QVBoxLayout &rows_; // the box's layout, the box's to delete
 };

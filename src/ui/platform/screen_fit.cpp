@@ -60,7 +60,7 @@ public:
     {
         // By name: without a meta-object of its own, a cast by type would
         // take any child for one.
-        QObject *found = window.findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+        auto *found = window.findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
         return found ? *static_cast<Fit_when_framed *>(found) : *new Fit_when_framed(window);
     }
 
