@@ -207,7 +207,7 @@ private slots:
                                         << "у --lang нет языка (ru или en)";
         QTest::newRow("the language is no file") << QStringList{"--lang", "en", "a.z57", "b.z57"}
                                                  << std::optional(Language::English) << Action::Error << ""
-                                                 << "one settings file at a time (2 given)";
+                                                 << "за один раз открывается один файл настроек (задано 2)";
         QTest::newRow("help wins") << QStringList{"--lang", "de", "--help"} << none << Action::Help << "" << "";
         QTest::newRow("after --") << QStringList{"--", "--lang"} << none << Action::Run << "--lang" << "";
     }
@@ -266,13 +266,13 @@ private slots:
         QTest::addColumn<QString>("kept"); // "" none
         QTest::addColumn<QString>("said");
         QTest::newRow("Russian") << QStringList{"--lang", "de"} << QStringList{} << ""
-                                 << "zr57: язык de неизвестен (ru или en) (zr57 --help lists the options)";
+                                 << "zr57: язык de неизвестен (ru или en) (ключи: zr57 --help)";
         QTest::newRow("variable") << QStringList{"--lang", "de"} << QStringList{"ZR57_LANG=en"} << ""
                                   << "zr57: unknown language de (ru or en) (zr57 --help lists the options)";
         QTest::newRow("kept") << QStringList{"--lang="} << QStringList{} << "en"
                               << "zr57: --lang needs a language (ru or en) (zr57 --help lists the options)";
         QTest::newRow("option over kept") << QStringList{"--lang", "ru", "--lang=x"} << QStringList{} << "en"
-                                          << "zr57: язык x неизвестен (ru или en) (zr57 --help lists the options)";
+                                          << "zr57: язык x неизвестен (ru или en) (ключи: zr57 --help)";
     }
     void program_speaks_the_language_chosen()
     {

@@ -115,6 +115,88 @@
         <source>язык %1 неизвестен (ru или en)</source>
         <translation>unknown language %1 (ru or en)</translation>
     </message>
+    <message>
+        <source>ключу %1 нужно значение</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>за один раз открывается один файл настроек (задано %1)</source>
+        <translation>one settings file at a time (%1 given)</translation>
+    </message>
+    <message>
+        <source>пустое имя файла</source>
+        <translation>empty file name</translation>
+    </message>
+    <message>
+        <source>Использование: zr57 [--lang ЯЗЫК] [ФАЙЛ]
+               zr57 --help | --version
+
+Программа настройки модуля индикации ЖР57 (ZR57) через адаптер UX40.
+С ФАЙЛОМ она при запуске открывает этот файл настроек (.z57), как
+«Файл → Открыть»; о повреждённом или нечитаемом файле говорит сообщение,
+и окно остаётся пустым.
+
+Ключи:
+  -h, --help     эта справка
+  --version      версия программы
+  --lang ЯЗЫК    язык программы: ru (русский, по умолчанию) или en
+                 (английский); то же, что ZR57_LANG, и прежде выбора в
+                 меню «Помощь → Язык / Language»
+  --             конец ключей (для ФАЙЛА, имя которого начинается с «-»)
+Принимаются и стандартные ключи Qt (-platform, -style, ...).
+
+Переменные окружения:
+  ZR57_LANG                язык, как --lang
+  ZR57_COM1 .. ZR57_COM4   устройство, которое открывают пункты «COM 1» ..
+                           «COM 4»; без неё COM n — первое из
+                           /dev/ttyUSB&lt;n-1&gt;, /dev/ttyACM&lt;n-1&gt;, какое есть,
+                           иначе /dev/ttyS&lt;n-1&gt;
+
+Руководство пользователя: F1 в программе (кратко: man zr57).
+</source>
+        <translation>Usage: zr57 [--lang LANG] [FILE]
+       zr57 --help | --version
+
+Configuration tool for the ZR57 display module and the UX40 serial
+adapter. With FILE it opens that settings file (.z57) at start, as
+"File → Open" does; a damaged or unreadable file is reported in a message
+and the window comes up empty.
+
+Options:
+  -h, --help     show this text and exit
+  --version      show the version and exit
+  --lang LANG    the language of the program: ru (Russian, the default) or
+                 en (English); the same as ZR57_LANG, and before the choice
+                 of the menu "Help → Language"
+  --             end of options (for a FILE that begins with "-")
+The standard Qt options (-platform, -style, ...) are taken as well.
+
+Environment:
+  ZR57_LANG                the language, as --lang
+  ZR57_COM1 .. ZR57_COM4   the device that the menu items "COM 1" ..
+                           "COM 4" open; without it COM n is the first
+                           of /dev/ttyUSB&lt;n-1&gt;, /dev/ttyACM&lt;n-1&gt; that
+                           exists, else /dev/ttyS&lt;n-1&gt;
+
+The user's manual: F1 in the program (man zr57 for a summary).
+</translation>
+    </message>
+    <message>
+        <source>zr57: %1 (ключи: zr57 --help)
+</source>
+        <translation>zr57: %1 (zr57 --help lists the options)
+</translation>
+    </message>
+    <message>
+        <source>zr57: нет дисплея (не заданы ни DISPLAY, ни WAYLAND_DISPLAY); запустите программу на рабочем столе или под xvfb-run.
+</source>
+        <translation>zr57: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it on a desktop or under xvfb-run.
+</translation>
+    </message>
 </context>
 <context>
     <name>file_dialog</name>
@@ -162,6 +244,37 @@
     <message>
         <source>Нет</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>port</name>
+    <message>
+        <source>%1 на этой машине — устройство %2, а его нет. Подключите адаптер UX40 или укажите его устройство в переменной ZR57_%1.</source>
+        <translation>On this machine %1 is the device %2, which does not exist. Connect the UX40 adapter or name its device in the variable ZR57_%1.</translation>
+    </message>
+    <message>
+        <source>Устройства %1 нет. Подключите адаптер UX40 или проверьте имя: подключённые адаптеры видны в /dev/serial/by-id/.</source>
+        <translation>There is no device %1. Connect the UX40 adapter or check the name: the adapters connected are listed in /dev/serial/by-id/.</translation>
+    </message>
+    <message>
+        <source>Система не даёт открыть %1: проверьте права на порт.</source>
+        <translation>The system does not let the program open %1: check the rights to the port.</translation>
+    </message>
+    <message>
+        <source>Система не даёт открыть %1: проверьте права на устройство (ls -l %1).</source>
+        <translation>The system does not let the program open %1: check the rights to the device (ls -l %1).</translation>
+    </message>
+    <message>
+        <source>%1 открывают только члены группы %2. Добавьте себя в неё: sudo adduser $USER %2 — и войдите в систему заново.</source>
+        <translation>Only members of the group %2 may open %1. Join it with sudo adduser $USER %2 and log in again.</translation>
+    </message>
+    <message>
+        <source>%1 занят другой программой: закройте её и повторите.</source>
+        <translation>%1 is held by another program: close it and try again.</translation>
+    </message>
+    <message>
+        <source>%1 занят другой программой. Часто это ModemManager, который проверяет только что подключённые порты: подождите несколько секунд и повторите. Кто держит порт, покажет команда fuser -v %1.</source>
+        <translation>%1 is held by another program. Often this is ModemManager, which probes newly plugged ports: wait a few seconds and try again. fuser -v %1 shows which program holds the port.</translation>
     </message>
 </context>
 </TS>

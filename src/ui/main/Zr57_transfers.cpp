@@ -4,6 +4,7 @@
 // the controls are read and set.
 #include "ui/main/Zr57.h"
 
+#include "settings/common_texts.h"
 #include "settings/field_rules.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/message_box.h"
@@ -28,7 +29,7 @@ void TMain::Data_out_form()
         show_value(controls, controls.field->get(Settings));
     MaskEdit_Version->setText(text_of(version_text(Version)));
     // No warning before a version has been read.
-    Label_CAN2_0B->setVisible(Version != 0 && (Version & 1u) == 0);
+    Label_CAN2_0B->setVisible(Version != 0 && !common_text::version_has_can(Version));
 }
 
 void TMain::out_data_freq()
@@ -40,7 +41,7 @@ void TMain::out_data_version()
 {
     MaskEdit_Version->setText(text_of(version_text(Version)));
     // Unlike Data_out_form, a reported version 0 counts as "no CAN".
-    Label_CAN2_0B->setVisible((Version & 1u) == 0);
+    Label_CAN2_0B->setVisible(!common_text::version_has_can(Version));
 }
 
 // Field by field in the reading order, each stored as soon as it is read. An

@@ -44,6 +44,7 @@ BoxAnswer show_box(const BoxRequest &request)
     box.setWindowTitle(request.caption);
     box.setText(request.text);
     box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(request.hint);
     box.setIcon(request.icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
     QPushButton *yes = nullptr;
     QPushButton *no = nullptr;
@@ -85,7 +86,7 @@ BoxAnswer Message_box(const QString &text, const QString &caption, BoxButtons bu
     return show_box({text, caption, buttons, BoxIcon::None});
 }
 
-void show_error_box(const QString &text)
+void show_error_box(const QString &text, const QString &hint)
 {
-    show_box({text, QCoreApplication::applicationName(), BoxButtons::Ok, BoxIcon::Stop});
+    show_box({text, QCoreApplication::applicationName(), BoxButtons::Ok, BoxIcon::Stop, hint});
 }
