@@ -168,31 +168,37 @@ private slots:
     {
         QTest::addColumn<Settings_struct>("record");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("sample") << sample_record() << QStringList{
-            "CheckBox_CAN_Enable=ticked", "CheckBox_Enable_measur_freq=ticked", "CheckBox_Enable_out_error=ticked",
-            "CheckBox_RS485_set_param=ticked", "ComboBox_CAN_Data_format=2", "ComboBox_CAN_Data_type=3",
-            "ComboBox_CAN_speed=6", "ComboBox_Format_out=1", "ComboBox_Front_activ=1", "ComboBox_LED_bright=7",
-            "ComboBox_RS485_rate=2", "Edit_LED_Err=00003F06", "Edit_LED_Start=12345678", "Edit_LED_Stop=FFFFFFFF",
-            "Edit_LED_Wait=9ABCDEF0", "Label_CAN2_0B=hidden", "MaskEdit_CAN_Code_modul=255",
-            "MaskEdit_CAN_Data_code=036", "MaskEdit_CAN_Number_modul=65535", "MaskEdit_CAN_byte_offset=6",
-            "MaskEdit_Freq_out=00000", "MaskEdit_Number_board=019", "MaskEdit_RS485_adres=247",
-            "MaskEdit_Time_measur=99.5", "MaskEdit_Time_out_interf=07.0", "MaskEdit_Time_out_stop=255",
-            "MaskEdit_Time_start=6.00", "MaskEdit_Version=00.00"};
-        Settings_struct beyond = varied_record();
-        beyond.Time_out_interf = 255;
-        beyond.CAN_byte_offset = 12;
-        beyond.LED_bright = 9;
-        beyond.CAN_Enable = 2;
-        QTest::newRow("beyond the window's ranges") << beyond << QStringList{
-            "CheckBox_CAN_Enable=ticked", "CheckBox_Enable_measur_freq=ticked", "CheckBox_Enable_out_error=ticked",
-            "CheckBox_RS485_set_param=ticked", "ComboBox_CAN_Data_format=3", "ComboBox_CAN_Data_type=2",
-            "ComboBox_CAN_speed=6", "ComboBox_Format_out=1", "ComboBox_Front_activ=1", "ComboBox_LED_bright=-1",
-            "ComboBox_RS485_rate=3", "Edit_LED_Err=0F1E2D3C", "Edit_LED_Start=12345678", "Edit_LED_Stop=A1B2C3D4",
-            "Edit_LED_Wait=9ABCDEF0", "Label_CAN2_0B=hidden", "MaskEdit_CAN_Code_modul=033",
-            "MaskEdit_CAN_Data_code=036", "MaskEdit_CAN_Number_modul=04660", "MaskEdit_CAN_byte_offset=1",
-            "MaskEdit_Freq_out=01234", "MaskEdit_Number_board=019", "MaskEdit_RS485_adres=017",
-            "MaskEdit_Time_measur=11.5", "MaskEdit_Time_out_interf=12.0", "MaskEdit_Time_out_stop=024",
-            "MaskEdit_Time_start=0.42", "MaskEdit_Version=00.00"};
+        struct Shown {
+            const char *control, *sample, *beyond;
+        };
+        const Shown controls[] = {
+            {"CheckBox_CAN_Enable", "ticked", "ticked"},      {"CheckBox_Enable_measur_freq", "ticked", "ticked"},
+            {"CheckBox_Enable_out_error", "ticked", "ticked"}, {"CheckBox_RS485_set_param", "ticked", "ticked"},
+            {"ComboBox_CAN_Data_format", "2", "3"},           {"ComboBox_CAN_Data_type", "3", "2"},
+            {"ComboBox_CAN_speed", "6", "6"},                 {"ComboBox_Format_out", "1", "1"},
+            {"ComboBox_Front_activ", "1", "1"},               {"ComboBox_LED_bright", "7", "-1"},
+            {"ComboBox_RS485_rate", "2", "3"},                {"Edit_LED_Err", "00003F06", "0F1E2D3C"},
+            {"Edit_LED_Start", "12345678", "12345678"},       {"Edit_LED_Stop", "FFFFFFFF", "A1B2C3D4"},
+            {"Edit_LED_Wait", "9ABCDEF0", "9ABCDEF0"},        {"Label_CAN2_0B", "hidden", "hidden"},
+            {"MaskEdit_CAN_Code_modul", "255", "033"},        {"MaskEdit_CAN_Data_code", "036", "036"},
+            {"MaskEdit_CAN_Number_modul", "65535", "04660"},  {"MaskEdit_CAN_byte_offset", "6", "1"},
+            {"MaskEdit_Freq_out", "00000", "01234"},          {"MaskEdit_Number_board", "019", "019"},
+            {"MaskEdit_RS485_adres", "247", "017"},           {"MaskEdit_Time_measur", "99.5", "11.5"},
+            {"MaskEdit_Time_out_interf", "07.0", "12.0"},     {"MaskEdit_Time_out_stop", "255", "024"},
+            {"MaskEdit_Time_start", "6.00", "0.42"},          {"MaskEdit_Version", "00.00", "00.00"},
+        };
+        QStringList sample, beyond;
+        for (const Shown &c : controls) {
+            sample << QStringLiteral("%1=%2").arg(QLatin1String(c.control), QLatin1String(c.sample));
+            beyond << QStringLiteral("%1=%2").arg(QLatin1String(c.control), QLatin1String(c.beyond));
+        }
+        Settings_struct beyond_record = varied_record();
+        beyond_record.Time_out_interf = 255; // "128.0" shows as "12.0"
+        beyond_record.CAN_byte_offset = 12;  // "12" shows as "1"
+        beyond_record.LED_bright = 9;        // no item
+        beyond_record.CAN_Enable = 2;
+        QTest::newRow("sample") << sample_record() << sample;
+        QTest::newRow("beyond the window's ranges") << beyond_record << beyond;
     }
 
     void whole_records()
