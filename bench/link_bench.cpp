@@ -340,11 +340,9 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
         const int rounds = std::max(2, static_cast<int>(std::lround(options.poll_seconds / kStretchSeconds)));
         const double stretch = options.poll_seconds / rounds;
         auto untapped = [&] {
-            main.Link.remove_trace(&service.Log);
-            main.Link.remove_trace(&service.Frequency);
+            service.stop_listening();
             figures.untapped.add(idle_stretch(main, watch, drive, stretch));
-            main.Link.add_trace(&service.Log);
-            main.Link.add_trace(&service.Frequency);
+            service.listen();
         };
         auto closed = [&] { figures.idle.add(idle_stretch(main, watch, drive, stretch)); };
         auto open = [&] {

@@ -10,6 +10,7 @@
 #include "ui/main/Zr57.h"
 #include "ui/main/app_setup.h"
 #include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/guarded_application.h"
 #include "ui/platform/quit_on_close.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ int startup_probe_main(int argc, char **argv)
     FirstPaint watch;
     {
         // As in src/app/main.cpp, in the same order.
-        QApplication app(argc, argv);
+        GuardedApplication app(argc, argv);
         moments.emplace_back("application", BenchClock::now());
         app.installEventFilter(&watch);
         set_up_application(app);

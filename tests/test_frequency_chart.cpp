@@ -7,7 +7,12 @@
 #include "ui/service/frequency_chart_window.h"
 #include "ui/service/frequency_series.h"
 
+#include <QAbstractAxis>
 #include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QComboBox>
 #include <QDateTimeAxis>
 #include <QImage>
@@ -18,6 +23,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +65,27 @@ void two_stretches(FrequencySeries &series)
     series.add_reading(t0 + 11 * second, 100);
 }
 
+// The texts the chart shows: its axes' labels among them.
+QStringList chart_texts(FrequencyChartWindow &window)
+{
+    QStringList texts;
+    for (QGraphicsItem *item : window.Chart_view->scene()->items())
+        if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
+}
+
+// The contrast ratio of two colours, as the accessibility guidelines have it.
+double contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QStringList xs(const std::vector<QPointF> &points)
 {
     QStringList out;
@@ -79,7 +108,7 @@ private slots:
         rig.answer(hex("44 80 1d 02 dc 05"));
         rig.now = t0 + 510;
         rig.tick_to(102);
-        rig.answer(hex("44 80 1d 02 dc")); // too short: the window shows stale bytes, the chart nothing
+        rig.answer(hex("44 80 1d 02 dc")); // too short: no reading, for the link nor the chart
         rig.now = t0 + 1020;
         rig.tick_to(153);
         rig.answer(hex("44 80 1d 02 e8 03"));
@@ -203,7 +232,7 @@ private slots:
         // Labelled on whole minutes, up to the next one.
         QCOMPARE(window.Axis_time->max().toMSecsSinceEpoch(), local_ms(10, 1, 0));
         QCOMPARE(window.Axis_time->min().toMSecsSinceEpoch(), local_ms(9, 51, 0));
-        QCOMPARE(window.Axis_time->tickCount(), 11);
+        QCOMPARE(window.Axis_time->tickCount(), window.time_labels(int(window.Chart->plotArea().width())));
         QCOMPARE(window.Axis_time->format(), QStringLiteral("HH:mm"));
         QCOMPARE(window.lines().size(), 2u);
         QCOMPARE(window.lines()[0]->count(), 3);
@@ -214,23 +243,29 @@ private slots:
         QCOMPARE(window.Label_max->text(), QStringLiteral("1600"));
         QCOMPARE(window.Label_count->text(), QStringLiteral("5"));
         QVERIFY(window.Axis_value->min() <= 0 && window.Axis_value->max() >= 1600);
-        // The band over the gap, from the bottom to the top of the chart.
+        // The bands over the time before the first reading and over the
+        // gap, from the bottom to the top of the chart.
         const QList<QPointF> band = window.Gaps->upperSeries()->points();
-        QCOMPARE(band.size(), 4);
-        QCOMPARE(band[0], QPointF(double(t0 + 2500), window.Axis_value->min()));
-        QCOMPARE(band[2], QPointF(double(t0 + 10 * second), window.Axis_value->max()));
+        QCOMPARE(band.size(), 8);
+        QCOMPARE(band[0], QPointF(double(local_ms(9, 51, 0)), window.Axis_value->min()));
+        QCOMPARE(band[2], QPointF(double(t0), window.Axis_value->max()));
+        QCOMPARE(band[4], QPointF(double(t0 + 2500), window.Axis_value->min()));
+        QCOMPARE(band[6], QPointF(double(t0 + 10 * second), window.Axis_value->max()));
         QVERIFY(window.Label_state->text().isEmpty());
 
-        // A new reading reaches the chart once the line has moved a few
-        // pixels (two seconds here), at the next pace after a tick.
+        // A new reading: the figures show it at the next pace after a tick,
+        // the line once it has moved a few pixels (two seconds here).
         now += second;
         series.add_reading(now, 1700);
         QVERIFY(window.waiting());
         window.pace();
-        QCOMPARE(window.Label_last->text(), QStringLiteral("100"));
+        QCOMPARE(window.Label_last->text(), QStringLiteral("1700"));
+        QCOMPARE(window.Label_count->text(), QStringLiteral("6"));
+        QCOMPARE(window.lines()[1]->points().last(), QPointF(double(t0 + 11 * second), 100));
+        QVERIFY(window.waiting());
         now += 2 * second;
         window.pace();
-        QCOMPARE(window.Label_last->text(), QStringLiteral("1700"));
+        QCOMPARE(window.lines()[1]->points().last(), QPointF(double(t0 + 13 * second), 1700));
         QVERIFY(!window.waiting());
 
         // The link ends: the band runs on to now.
@@ -318,8 +353,129 @@ private slots:
         const QImage image(png, "PNG");
         QVERIFY(!image.isNull());
         QCOMPARE(image.size(), window.picture().size());
-        QCOMPARE(image.size(), window.Plot->size() * window.Plot->devicePixelRatio());
+        // The chart and its figures under a title with the unit and the
+        // date and time of the span.
+        const qreal ratio = window.Plot->devicePixelRatio();
+        QCOMPARE(image.width(), qRound(window.Plot->width() * ratio));
+        const int header = image.height() - qRound(window.Plot->height() * ratio);
+        QVERIFY(header >= 2 * window.fontMetrics().height());
+        QCOMPARE(window.picture_title(), QStringLiteral("Частота, измеренная модулем ЖР57, об/мин"));
+        QCOMPARE(window.picture_span(), QStringLiteral("04.03.2026, 09:51–10:01"));
+        const QRgb ground = image.pixel(0, 0);
+        int ink = 0;
+        for (int y = 0; y < header; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixel(x, y) != ground;
+        QVERIFY2(ink > 200, qPrintable(QString::number(ink)));
+        QCOMPARE(image.copy(0, header, image.width(), image.height() - header),
+                 window.Plot->grab().toImage().convertToFormat(image.format()));
+        window.ComboBox_span->setCurrentIndex(0);
+        now = local_ms(23, 59, 55);
+        window.refresh();
+        QCOMPARE(window.picture_span(), QStringLiteral("04.03.2026 23:59:00 – 05.03.2026 00:00:00"));
     }
+
+    // Until the first reading there was no connection: shaded.
+    void time_before_the_first_reading_shaded()
+    {
+        FrequencySeries series;
+        using Gaps = std::vector<std::pair<qint64, qint64>>;
+        QCOMPARE(series.gaps(t0, t0 + 60 * second), (Gaps{{t0, t0 + 60 * second}}));
+        series.add_reading(t0 + 30 * second, 1500);
+        QCOMPARE(series.gaps(t0, t0 + 60 * second), (Gaps{{t0, t0 + 30 * second}}));
+        QCOMPARE(series.gaps(t0 + 30 * second, t0 + 60 * second), Gaps{});
+        // Once samples have been dropped, the oldest kept is no first reading.
+        FrequencySeries bounded(2);
+        bounded.add_reading(t0 + 10 * second, 1);
+        bounded.add_reading(t0 + 20 * second, 2);
+        QCOMPARE(bounded.gaps(t0, t0 + 60 * second), (Gaps{{t0, t0 + 10 * second}}));
+        bounded.add_reading(t0 + 30 * second, 3);
+        QCOMPARE(bounded.gaps(t0, t0 + 60 * second), Gaps{});
+
+        qint64 now = t0;
+        FrequencySeries empty;
+        empty.clock = [&now] { return now; };
+        FrequencyChartWindow window(empty);
+        window.show();
+        const QList<QPointF> band = window.Gaps->upperSeries()->points();
+        QCOMPARE(band.size(), 4);
+        QCOMPARE(band[0].x(), double(window.Axis_time->min().toMSecsSinceEpoch()));
+        QCOMPARE(band[2].x(), double(t0));
+        QCOMPARE(window.Label_state->text(), QStringLiteral("Нет связи"));
+    }
+
+    // Every time label whole, at every width from the window's smallest on,
+    // and as many of them as fit.
+    void time_labels_whole_at_every_width_data()
+    {
+        QTest::addColumn<int>("span");
+        QTest::newRow("1 мин") << 0;
+        QTest::newRow("10 мин") << 1;
+        QTest::newRow("60 мин") << 2;
+    }
+    void time_labels_whole_at_every_width()
+    {
+        QFETCH(int, span);
+        FrequencySeries series;
+        qint64 now = t0 + 12 * second;
+        series.clock = [&now] { return now; };
+        two_stretches(series);
+        FrequencyChartWindow window(series);
+        window.ComboBox_span->setCurrentIndex(span);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int smallest = window.minimumSizeHint().width();
+        int labels = 0;
+        for (int width = smallest; width <= 1600; width += 37) {
+            window.resize(width, window.height());
+            QCoreApplication::processEvents();
+            const QStringList texts = chart_texts(window);
+            QVERIFY2(std::none_of(texts.begin(), texts.end(),
+                                  [](const QString &t) { return t.contains(u'…') || t.contains(QStringLiteral("...")); }),
+                     qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(texts.join(QStringLiteral(", ")))));
+            const int count = window.Axis_time->tickCount();
+            QVERIFY(count >= labels);
+            labels = count;
+            // On whole steps of the span.
+            const qint64 step = (window.Axis_time->max().toMSecsSinceEpoch() - window.Axis_time->min().toMSecsSinceEpoch())
+                                / (count - 1);
+            QCOMPARE(step % (span == 0 ? 10 * second : (span == 1 ? 60 * second : 600 * second)), 0);
+        }
+        QCOMPARE(labels, span == 1 ? 11 : 7); // a label every step when wide
+    }
+
+    // Every text of the window and of the chart at least 4.5 : 1 against
+    // its ground, none wrapped at the window's first size.
+    void texts_read_well()
+    {
+        FrequencySeries series;
+        qint64 now = t0 + 12 * second;
+        series.clock = [&now] { return now; };
+        two_stretches(series);
+        series.add_gap(now);
+        FrequencyChartWindow window(series);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto labels = window.findChildren<QLabel *>();
+        QVERIFY(labels.size() >= 10);
+        for (const QLabel *label : labels) {
+            if (label->text().isEmpty())
+                continue;
+            const QPalette::ColorGroup group = label->isEnabled() ? QPalette::Active : QPalette::Disabled;
+            const QColor text = label->palette().color(group, label->foregroundRole());
+            const QColor ground = label->palette().color(group, QPalette::Window);
+            QVERIFY2(contrast(text, ground) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3").arg(label->text(), text.name(), ground.name())));
+            QVERIFY2(!label->wordWrap(), qPrintable(label->text()));
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+        const QColor chart_ground = window.Chart->backgroundBrush().color();
+        for (const QAbstractAxis *axis : window.Chart->axes())
+            QVERIFY2(contrast(axis->labelsBrush().color(), chart_ground) >= 4.5,
+                     qPrintable(axis->labelsBrush().color().name() + QStringLiteral(" on ") + chart_ground.name()));
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("Label_legend"))->isEnabled());
+    }
+
 };
 
 QTEST_MAIN(TestFrequencyChart)

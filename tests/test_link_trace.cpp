@@ -192,30 +192,6 @@ private slots:
         QCOMPARE(trace_is_poll(entry), poll);
     }
 
-    // The poll's reply as the chart takes it: bytes 4 and 5, low byte first.
-    void frequencies_data()
-    {
-        QTest::addColumn<bool>("request");
-        QTest::addColumn<QString>("bytes");
-        QTest::addColumn<int>("frequency"); // -1: none
-        QTest::newRow("poll reply") << false << "44 80 1d 02 dc 05" << 1500;
-        QTest::newRow("longer than asked") << false << "44 80 1d 02 e8 03 77" << 1000;
-        QTest::newRow("highest") << false << "44 80 1d 02 ff ff" << 65535;
-        QTest::newRow("one byte short") << false << "44 80 1d 02 dc" << -1;
-        QTest::newRow("version reply") << false << "44 80 28 02 dc 05" << -1;
-        QTest::newRow("poll request") << true << "44 80 1d 02 00" << -1;
-    }
-    void frequencies()
-    {
-        QFETCH(bool, request);
-        QFETCH(QString, bytes);
-        QFETCH(int, frequency);
-        const std::vector<std::uint8_t> frame = bytes_of(bytes.toLatin1().constData());
-        const std::optional<std::uint32_t> got
-            = trace_frequency({request ? TraceKind::Sent : TraceKind::Received, frame});
-        QCOMPARE(got.has_value() ? int(*got) : -1, frequency);
-    }
-
     void lines()
     {
         const std::vector<std::uint8_t> frame = bytes_of("44 80 1d 02 00");

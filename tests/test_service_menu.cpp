@@ -6,14 +6,18 @@
 #include "support/scripted_port.h"
 #include "support/window_contents.h"
 #include "ui/main/Zr57.h"
+#include "ui/platform/mask_edit.h"
 #include "ui/platform/menu_item.h"
 #include "ui/service/exchange_log_window.h"
 #include "ui/service/frequency_chart_window.h"
 #include "ui/service/service_windows.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestServiceMenu : public QObject {
@@ -78,6 +82,13 @@ private slots:
         QVERIFY(chart->isVisible());
         QVERIFY(!chart->isModal());
         QCOMPARE(chart->windowTitle(), QStringLiteral("График частоты"));
+        // Windows on the accessibility bus, named by their titles.
+        for (QWidget *window : {static_cast<QWidget *>(log), static_cast<QWidget *>(chart)}) {
+            QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(window);
+            QVERIFY(frame);
+            QCOMPARE(frame->role(), QAccessible::Window);
+            QCOMPARE(frame->text(QAccessible::Name), window->windowTitle());
+        }
 
         // The main window stays as it was, and usable.
         QVERIFY(main.isEnabled());
@@ -110,6 +121,65 @@ private slots:
         main.MainMenu_connect->trigger(); // the port opens; no tick has run
         QVERIFY(log->waiting());
         QTRY_COMPARE_WITH_TIMEOUT(log->model().rowCount(), 2, 5000); // and the mode request of the first tick
+    }
+
+    // The main window, the newest row of the log and the chart's «Последнее»
+    // show the same reading after every tick, the moment the link has it;
+    // a reply that stops short is a reading for none of them.
+    void every_view_shows_the_reading_of_the_moment()
+    {
+        Answered_boxes boxes;
+        Settings_struct settings;
+        ScriptedPort port;
+        TMain main(settings, &port);
+        main.Driver.Timer1().stop(); // the test ticks
+        main.show();
+        main.Menu_exchange_log->trigger();
+        main.Menu_freq_chart->trigger();
+        ExchangeLogWindow *log = main.Service->Exchange_log();
+        FrequencyChartWindow *chart = main.Service->Freq_chart();
+        auto tick = [&] {
+            main.Link.Timer1Timer();
+            emit main.Driver.ticked();
+        };
+        main.MainMenu_connect->trigger();
+        for (const char *reply : {"10 28 00", "10 20 00", "40 80 00", "44 80 28 02 2d 01"}) {
+            tick();
+            port.arrive(QByteArray::fromHex(reply));
+            for (int i = 0; i < 4; ++i)
+                tick();
+        }
+        QVERIFY(main.Link.connected());
+
+        auto newest_reading = [&]() -> QString {
+            const ExchangeLogModel &model = log->model();
+            for (int row = model.rowCount() - 1; row >= 0; --row) {
+                const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^ответ: частота (\\d+)$"))
+                                                      .match(model.index(row, ExchangeLogModel::Meaning).data().toString());
+                if (m.hasMatch())
+                    return m.captured(1);
+            }
+            return QStringLiteral("—");
+        };
+        auto shown = [&] {
+            return QStringList{QString::number(main.MaskEdit_Freq_out->text().toInt()), newest_reading(),
+                               chart->Label_last->text()};
+        };
+        QStringList seen;
+        const char *readings[] = {"dc 05", "e8 03", "dc", "10 27", "00 00"}; // "dc": stops short
+        for (const char *value : readings) {
+            while (!main.Link.busy())
+                tick();
+            port.arrive(QByteArray::fromHex(QByteArray("44 80 1d 02 ") + value));
+            for (int i = 0; i < 6; ++i) {
+                tick();
+                const QStringList views = shown();
+                if (views != QStringList{"0", "—", "—"})
+                    QVERIFY2(views.count(views[0]) == 3, qPrintable(views.join(QStringLiteral(" / "))));
+            }
+            seen << shown()[0];
+        }
+        QCOMPARE(seen, (QStringList{"1500", "1000", "1000", "10000", "0"}));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "ui/main/Zr57.h"
 #include "ui/main/app_setup.h"
 #include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/guarded_application.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/quit_on_close.h"
 
@@ -93,7 +94,7 @@ int main(int argc, char *argv[])
     if (const int status = answered_before_qt(arguments_of(argc, argv), argc, argv); status >= 0)
         return status;
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // Qt has taken its own options out of argv now.
     const QStringList args = arguments_of(argc, argv);
     set_up_application(app, lang::chosen_language(app::parse_command_line(args).language));

@@ -61,7 +61,11 @@ QString ask_store()
 
 QString fault_text(LinkFault fault, std::uint8_t code, const QString &detail)
 {
-    const QString hex = QStringLiteral("%1h").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+    // "C4h": the digits in capitals, the suffix as the trace writes it.
+    auto hex_of = [](unsigned byte) {
+        return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper() + QLatin1Char('h');
+    };
+    const QString hex = hex_of(code);
     switch (fault) {
     case LinkFault::None:
         return {};
@@ -78,8 +82,7 @@ QString fault_text(LinkFault fault, std::uint8_t code, const QString &detail)
     case LinkFault::ModuleNotFound:
         return module_not_found();
     case LinkFault::AdapterError:
-        return QStringLiteral("модуль UX40 ответил ошибкой %1")
-            .arg(QStringLiteral("%1h").arg(code | 0x80, 2, 16, QLatin1Char('0')).toUpper());
+        return QStringLiteral("модуль UX40 ответил ошибкой %1").arg(hex_of(code | 0x80u));
     case LinkFault::BadReply:
         return QStringLiteral("ответ модуля UX40 неполон или не подходит к запросу");
     case LinkFault::Refused:

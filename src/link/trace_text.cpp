@@ -185,13 +185,6 @@ bool trace_is_poll(const TraceEntry &entry)
     return false;
 }
 
-std::optional<std::uint32_t> trace_frequency(const TraceEntry &entry)
-{
-    if (entry.kind != TraceKind::Received || !trace_is_poll(entry) || entry.bytes.size() < reply::read_data + 2)
-        return std::nullopt;
-    return word_at(entry.bytes, reply::read_data);
-}
-
 QString trace_line(const QTime &time, const QString &port, const TraceEntry &entry)
 {
     const QString bytes = trace_has_bytes(entry.kind) ? hex_text(entry.bytes) : QStringLiteral("-");

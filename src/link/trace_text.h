@@ -14,7 +14,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 class QTime;
@@ -38,8 +37,5 @@ QString trace_meaning(const TraceEntry &entry);
 bool trace_is_error(const TraceEntry &entry);
 // Whether the entry belongs to the frequency poll (its request or reply).
 bool trace_is_poll(const TraceEntry &entry);
-// The frequency a reply to the poll carries, as the window shows it; none
-// for any other entry, or for a reply too short to hold the two bytes.
-std::optional<std::uint32_t> trace_frequency(const TraceEntry &entry);
 
 QString trace_line(const QTime &time, const QString &port, const TraceEntry &entry);

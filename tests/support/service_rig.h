@@ -1,5 +1,5 @@
 // The link on a scripted port with one of the «Сервис» recorders listening
-// to its trace, on a clock the test sets.
+// to its trace and events (whichever it takes), on a clock the test sets.
 #pragma once
 
 #include "support/link_rig.h"
@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+
+#include <type_traits>
 
 // Milliseconds since 1970 of a local time on a day of the tests.
 inline qint64 local_ms(int h, int m, int s, int ms = 0)
@@ -22,9 +24,18 @@ struct ServiceRig : LinkRig {
     ServiceRig()
     {
         recorder.clock = [this] { return now; };
-        link.add_trace(&recorder);
+        if constexpr (std::is_base_of_v<LinkTrace, Recorder>)
+            link.add_trace(&recorder);
+        if constexpr (std::is_base_of_v<LinkListener, Recorder>)
+            link.add_listener(&recorder);
     }
-    ~ServiceRig() { link.remove_trace(&recorder); }
+    ~ServiceRig()
+    {
+        if constexpr (std::is_base_of_v<LinkListener, Recorder>)
+            link.remove_listener(&recorder);
+        if constexpr (std::is_base_of_v<LinkTrace, Recorder>)
+            link.remove_trace(&recorder);
+    }
     ServiceRig(const ServiceRig &) = delete;
     ServiceRig &operator=(const ServiceRig &) = delete;
 };

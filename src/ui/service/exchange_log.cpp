@@ -1,10 +1,13 @@
 #include "ui/service/exchange_log.h"
 
+#include "link/link_texts.h"
+#include "link/module_link.h"
 #include "link/trace_text.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QTime>
 
 #include <algorithm>
@@ -17,52 +20,168 @@ QTime local_time(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms).time();
 }
 
+QString time_text(qint64 ms)
+{
+    return local_time(ms).toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+QString op_text(LinkOp op)
+{
+    switch (op) {
+    case LinkOp::Connect:
+        return QStringLiteral("подключение");
+    case LinkOp::Disconnect:
+        return QStringLiteral("отключение");
+    case LinkOp::Poll:
+        return QStringLiteral("опрос частоты");
+    case LinkOp::Read:
+        return QStringLiteral("чтение настроек");
+    case LinkOp::Write:
+        return QStringLiteral("запись настроек");
+    case LinkOp::Reset:
+        return QStringLiteral("сброс модуля");
+    case LinkOp::Store:
+        return QStringLiteral("сохранение в энергонезависимой памяти");
+    }
+    return {};
+}
+
+// Why an operation failed, as the link tells front ends without boxes; a
+// reply that did not do is told apart by whether it stopped short.
+QString fault_text(const LogFailure &failure)
+{
+    if (failure.fault == LinkFault::BadReply)
+        return failure.short_reply ? QStringLiteral("неполный ответ") : QStringLiteral("ответ не на этот запрос");
+    return link_text::fault_text(failure.fault, failure.code);
+}
+
+// Failures whose cause the trace's rows do not show by themselves get a row.
+bool failure_row(const LinkEvent &event)
+{
+    return event.kind == LinkEvent::Kind::Failed
+           || (event.kind == LinkEvent::Kind::ConnectionEnded && event.fault == LinkFault::BadReply);
+}
+
+bool ends_in_failure(const LinkEvent &event)
+{
+    switch (event.kind) {
+    case LinkEvent::Kind::Failed:
+        return true;
+    case LinkEvent::Kind::ConnectionEnded:
+        return event.fault != LinkFault::None && event.fault != LinkFault::AskedFor
+               && event.fault != LinkFault::Closed;
+    default:
+        return false;
+    }
+}
+
+std::span<const std::uint8_t> span_of(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+QByteArray bytes_of(std::span<const std::uint8_t> bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// Errors in a dark red that reads on a white ground (6 : 1).
+const QColor error_colour(0xB0, 0x00, 0x00);
+
 } // namespace
 
 TraceEntry LogRow::entry() const
 {
-    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-    return {kind, {data, static_cast<std::size_t>(bytes.size())}, text, caption};
+    return {kind, span_of(bytes), text, caption};
+}
+
+bool LogRow::has_bytes() const
+{
+    return !failure && trace_has_bytes(kind);
 }
 
 QString LogRow::meaning() const
 {
+    if (failure)
+        return QStringLiteral("сбой: %1 — %2").arg(op_text(failure->op), fault_text(*failure));
     return trace_meaning(entry());
 }
 
 QString LogRow::line() const
 {
-    return trace_line(local_time(ms), port, entry());
+    if (!failure)
+        return trace_line(local_time(ms), port, entry());
+    return QStringList{time_text(ms), port, trace_direction(TraceKind::Message), QStringLiteral("-"), meaning()}.join(
+        QLatin1Char('\t'));
 }
 
-ExchangeLog::ExchangeLog(qsizetype limit)
-    : clock([] { return QDateTime::currentMSecsSinceEpoch(); }),
-      port_device([](const QString &name) { return name; }),
-      limit_(limit)
+ExchangeLog::ExchangeLog(qsizetype limit) : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), limit_(limit)
 {
 }
 
-void ExchangeLog::trace(const TraceEntry &entry)
+void ExchangeLog::add(LogRow row)
 {
-    if (entry.kind == TraceKind::PortOpened)
-        port_ = port_device(entry.text);
-    LogRow kept;
-    kept.ms = clock();
-    kept.kind = entry.kind;
-    if (!entry.bytes.empty())
-        kept.bytes = QByteArray(reinterpret_cast<const char *>(entry.bytes.data()),
-                                static_cast<qsizetype>(entry.bytes.size()));
-    kept.text = entry.text;
-    kept.caption = entry.caption;
-    kept.port = port_;
-    kept.error = trace_is_error(entry);
-    kept.poll = trace_is_poll(entry);
-    rows_.push_back(std::move(kept));
+    row.number = end_number();
+    row.ms = clock();
+    row.port = port_;
+    rows_.push_back(std::make_shared<const LogRow>(std::move(row)));
     while (size() > limit_) {
         rows_.pop_front();
         ++first_;
     }
     emit added();
+}
+
+void ExchangeLog::trace(const TraceEntry &entry)
+{
+    switch (entry.kind) {
+    case TraceKind::PortOpened:
+        port_ = entry.text;
+        break;
+    case TraceKind::Sent:
+        request_ = bytes_of(entry.bytes);
+        break;
+    case TraceKind::Received:
+        reply_ = bytes_of(entry.bytes);
+        break;
+    default:
+        break;
+    }
+    LogRow kept;
+    kept.kind = entry.kind;
+    if (!entry.bytes.empty())
+        kept.bytes = bytes_of(entry.bytes);
+    kept.text = entry.text;
+    kept.caption = entry.caption;
+    // A message of the link is an error when it reports a failure that has
+    // just come; any other entry by its kind (and an adapter's reply by its
+    // error flag or refusal).
+    if (entry.kind == TraceKind::Message) {
+        kept.error = failing_;
+        failing_ = false;
+    } else {
+        kept.error = trace_is_error(entry);
+        failing_ = failing_ || kept.error;
+    }
+    kept.poll = trace_is_poll(entry);
+    add(std::move(kept));
+}
+
+void ExchangeLog::link_event(const LinkEvent &event)
+{
+    failing_ = ends_in_failure(event);
+    if (failure_row(event)) {
+        LogRow row;
+        const bool short_reply
+            = event.fault == LinkFault::BadReply
+              && reply_.size() < ModuleLink::reply_length_needed(span_of(reply_), span_of(request_));
+        row.failure = LogFailure{event.op, event.fault, event.code, short_reply};
+        row.error = true;
+        row.poll = event.op == LinkOp::Poll;
+        add(std::move(row));
+    }
+    if (event.kind == LinkEvent::Kind::Frequency)
+        emit reading();
 }
 
 void ExchangeLog::clear()
@@ -72,7 +191,7 @@ void ExchangeLog::clear()
     emit cleared();
 }
 
-const LogRow &ExchangeLog::row(qint64 number) const
+const std::shared_ptr<const LogRow> &ExchangeLog::shared_row(qint64 number) const
 {
     return rows_.at(static_cast<std::size_t>(number - first_));
 }
@@ -86,19 +205,20 @@ ExchangeLogModel::ExchangeLogModel(const ExchangeLog &log, QObject *parent)
 int ExchangeLogModel::sync()
 {
     // Rows pushed out of the log, or cleared, leave the top.
-    qsizetype gone = 0;
-    while (gone < static_cast<qsizetype>(shown_.size()) && shown_[static_cast<std::size_t>(gone)] < log_.first_number())
-        ++gone;
+    const auto kept = std::find_if(shown_.begin(), shown_.end(), [this](const std::shared_ptr<const LogRow> &row) {
+        return row->number >= log_.first_number();
+    });
+    const auto gone = static_cast<int>(kept - shown_.begin());
     if (gone > 0) {
-        beginRemoveRows({}, 0, static_cast<int>(gone - 1));
-        shown_.erase(shown_.begin(), shown_.begin() + gone);
+        beginRemoveRows({}, 0, gone - 1);
+        shown_.erase(shown_.begin(), kept);
         endRemoveRows();
     }
 
-    std::vector<qint64> added;
+    std::vector<std::shared_ptr<const LogRow>> added;
     for (qint64 n = std::max(synced_end_, log_.first_number()); n < log_.end_number(); ++n)
         if (shows(log_.row(n)))
-            added.push_back(n);
+            added.push_back(log_.shared_row(n));
     synced_end_ = log_.end_number();
     if (!added.empty()) {
         const int first = rowCount();
@@ -106,7 +226,7 @@ int ExchangeLogModel::sync()
         shown_.insert(shown_.end(), added.begin(), added.end());
         endInsertRows();
     }
-    return static_cast<int>(gone);
+    return gone;
 }
 
 void ExchangeLogModel::set_hide_poll(bool hide)
@@ -123,46 +243,73 @@ void ExchangeLogModel::rebuild()
     shown_.clear();
     for (qint64 n = log_.first_number(); n < log_.end_number(); ++n)
         if (shows(log_.row(n)))
-            shown_.push_back(n);
+            shown_.push_back(log_.shared_row(n));
     synced_end_ = log_.end_number();
     endResetModel();
 }
 
 QString ExchangeLogModel::lines() const
 {
+    return lines(0, rowCount() - 1);
+}
+
+QString ExchangeLogModel::lines(int first, int last) const
+{
     QString out;
-    for (const qint64 n : shown_)
-        out += log_.row(n).line() + QLatin1Char('\n');
+    for (int row = std::max(first, 0); row <= last && row < rowCount(); ++row)
+        out += shown_row(row).line() + QLatin1Char('\n');
     return out;
 }
 
 const LogRow &ExchangeLogModel::shown_row(int row) const
 {
-    return log_.row(shown_.at(static_cast<std::size_t>(row)));
+    return *shown_.at(static_cast<std::size_t>(row));
 }
 
-namespace {
-
-// Up to 20 bytes, a read reply of 16 data bytes, keep the meanings in line.
-constexpr int bytes_width = 20 * 3 - 1;
-
-QString columns(const QString &time, const QString &direction, const QString &bytes, const QString &meaning)
+QString ExchangeLogModel::direction_text(const LogRow &row)
 {
-    return time.leftJustified(12) + QStringLiteral("  ") + direction + QStringLiteral("  ")
-           + bytes.leftJustified(bytes_width) + QStringLiteral("  ") + meaning;
+    if (row.failure)
+        return QStringLiteral("· событие");
+    switch (row.kind) {
+    case TraceKind::Sent:
+        return QStringLiteral("→ запрос");
+    case TraceKind::Received:
+        return QStringLiteral("← ответ");
+    case TraceKind::Dropped:
+        return QStringLiteral("× отброшено");
+    default:
+        return QStringLiteral("· событие");
+    }
 }
 
-} // namespace
-
-QString ExchangeLogModel::row_text(int row) const
+QStringList ExchangeLogModel::direction_texts()
 {
-    auto cell = [&](int column) { return data(index(row, column)).toString(); };
-    return columns(cell(Time), cell(Direction), cell(Bytes), cell(Meaning));
+    QStringList texts;
+    for (const TraceKind kind : {TraceKind::Sent, TraceKind::Received, TraceKind::Dropped, TraceKind::Message}) {
+        LogRow row;
+        row.kind = kind;
+        texts << direction_text(row);
+    }
+    return texts;
 }
 
-QString ExchangeLogModel::header_text()
+QString ExchangeLogModel::widest_text(Column column)
 {
-    return columns(QStringLiteral("Время"), QStringLiteral(" "), QStringLiteral("Байты"), QStringLiteral("Значение"));
+    switch (column) {
+    case Time:
+        return QStringLiteral("00:00:00.000");
+    case Direction: {
+        const QStringList texts = direction_texts();
+        return *std::max_element(texts.begin(), texts.end(),
+                                 [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    }
+    case Bytes: // a read reply of 16 data bytes
+        return QStringList(20, QStringLiteral("00")).join(QLatin1Char(' '));
+    case Meaning:
+        return QStringLiteral("сохранение настроек в энергонезависимой памяти");
+    default:
+        return {};
+    }
 }
 
 int ExchangeLogModel::rowCount(const QModelIndex &parent) const
@@ -175,6 +322,13 @@ int ExchangeLogModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : Columns;
 }
 
+QFont ExchangeLogModel::fixed_font() const
+{
+    if (!fixed_)
+        fixed_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return *fixed_;
+}
+
 QVariant ExchangeLogModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
@@ -184,28 +338,26 @@ QVariant ExchangeLogModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case Time:
-            return local_time(row.ms).toString(QStringLiteral("HH:mm:ss.zzz"));
+            return time_text(row.ms);
         case Direction:
-            return trace_direction(row.kind);
+            return direction_text(row);
         case Bytes:
-            return trace_has_bytes(row.kind) ? hex_text(row.entry().bytes) : QString();
+            return row.has_bytes() ? hex_text(row.entry().bytes) : QString();
         case Meaning:
             return row.meaning();
         default:
             return {};
         }
-    case Qt::ToolTipRole:
-        // A long frame does not fit its column.
-        if (index.column() == Bytes && trace_has_bytes(row.kind))
-            return hex_text(row.entry().bytes);
-        return {};
+    case Qt::AccessibleDescriptionRole:
+        // What the red says, for those who do not see it.
+        return row.error ? QStringLiteral("ошибка") : QString();
     case Qt::ForegroundRole:
         if (row.error)
-            return QBrush(QColor(Qt::red));
+            return QBrush(error_colour);
         return {};
-    case Qt::TextAlignmentRole:
-        if (index.column() == Direction)
-            return int(Qt::AlignCenter);
+    case Qt::FontRole:
+        if (index.column() == Time || index.column() == Bytes)
+            return fixed_font();
         return {};
     default:
         return {};
@@ -220,7 +372,7 @@ QVariant ExchangeLogModel::headerData(int section, Qt::Orientation orientation, 
     case Time:
         return QStringLiteral("Время");
     case Direction:
-        return QStringLiteral("Напр.");
+        return QStringLiteral("Направление");
     case Bytes:
         return QStringLiteral("Байты");
     case Meaning:

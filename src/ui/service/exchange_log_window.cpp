@@ -1,21 +1,21 @@
 #include "ui/service/exchange_log_window.h"
 
-#include "ui/service/log_lines.h"
+#include "ui/service/log_table.h"
+#include "ui/service/service_accessibility.h"
 #include "ui/service/service_file.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
 
 namespace {
 
 // New rows wait this long for the rest of their burst (a request and its
 // reply, a chain), and a repaint comes this long after the last one at the
-// earliest: one a second while the poll runs.
+// earliest: one a second while the poll runs. A reading does not wait.
 constexpr int batch_ms = 100;
 constexpr int spacing_ms = 1000;
 
@@ -24,15 +24,13 @@ constexpr int spacing_ms = 1000;
 ExchangeLogWindow::ExchangeLogWindow(ExchangeLog &log, QWidget *parent)
     : QWidget(parent, Qt::Window), log_(log), model_(log)
 {
+    present_service_windows_to_accessibility();
     setObjectName(QStringLiteral("Exchange_log"));
     setWindowTitle(QStringLiteral("Журнал обмена"));
 
-    Lines = new LogLines(model_);
-    Lines->setObjectName(QStringLiteral("Lines"));
-    Header = new QLabel(ExchangeLogModel::header_text());
-    Header->setObjectName(QStringLiteral("Header"));
-    Header->setFont(Lines->font());
-    Header->setContentsMargins(Lines->frameWidth() + 4, 0, 0, 0);
+    Table = new LogTable(model_);
+    Table->setObjectName(QStringLiteral("Table"));
+    Table->setAccessibleName(QStringLiteral("Журнал обмена"));
 
     CheckBox_hide_poll = new QCheckBox(QStringLiteral("Без опроса частоты"));
     CheckBox_hide_poll->setObjectName(QStringLiteral("CheckBox_hide_poll"));
@@ -47,25 +45,25 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog &log, QWidget *parent)
     bottom->addWidget(Button_clear);
     bottom->addWidget(Button_save);
     auto *all = new QVBoxLayout(this);
-    all->setSpacing(2);
-    all->addWidget(Header);
-    all->addWidget(Lines, 1);
-    all->addSpacing(4);
+    all->addWidget(Table, 1);
     all->addLayout(bottom);
 
     connect(&log_, &ExchangeLog::added, this, &ExchangeLogWindow::row_added);
+    connect(&log_, &ExchangeLog::reading, this, [this] { reading_ = true; });
     connect(&log_, &ExchangeLog::cleared, this, &ExchangeLogWindow::refresh);
-    connect(&model_, &QAbstractItemModel::modelReset, Lines, &LogLines::rows_reset);
+    connect(&model_, &QAbstractItemModel::modelReset, Table, &QAbstractItemView::scrollToBottom);
 
     connect(CheckBox_hide_poll, &QCheckBox::toggled, &model_, &ExchangeLogModel::set_hide_poll);
     connect(Button_clear, &QPushButton::clicked, &log_, &ExchangeLog::clear);
     connect(Button_save, &QPushButton::clicked, this, &ExchangeLogWindow::save);
 
-    // Wide enough for a read reply and the longest meaning.
-    const QString widest = ExchangeLogModel::header_text().left(79)
-                           + QStringLiteral("сохранение настроек в энергонезависимой памяти");
-    resize(Lines->fontMetrics().horizontalAdvance(widest) + 2 * Lines->frameWidth()
-               + Lines->verticalScrollBar()->sizeHint().width() + 32,
+    // Wide enough for every column's longest text.
+    int width = 0;
+    for (int column = 0; column < ExchangeLogModel::Columns; ++column)
+        width += Table->column_width_needed(column);
+    const QMargins margins = all->contentsMargins();
+    resize(width + 2 * Table->frameWidth() + Table->verticalScrollBar()->sizeHint().width() + margins.left()
+               + margins.right(),
            480);
 }
 
@@ -82,22 +80,18 @@ void ExchangeLogWindow::pace()
     // A clock set back counts as time gone by.
     const qint64 now = log_.clock();
     auto passed = [now](qint64 since, qint64 ms) { return since < 0 || now < since || now - since >= ms; };
-    if (passed(waitingSince_, batch_ms) && passed(lastRefresh_, spacing_ms))
+    if (reading_ || (passed(waitingSince_, batch_ms) && passed(lastRefresh_, spacing_ms)))
         refresh();
 }
 
 void ExchangeLogWindow::refresh()
 {
     waitingSince_ = -1;
+    reading_ = false;
     lastRefresh_ = log_.clock();
-    const bool follow = Lines->following();
-    const int before = model_.rowCount();
-    const int gone = model_.sync();
-    if (before > 0 && gone >= before)
-        Lines->rows_reset();
-    else
-        Lines->rows_changed(before, gone, follow);
+    Table->catch_up();
 }
+
 void ExchangeLogWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -113,9 +107,11 @@ QFileDialog *ExchangeLogWindow::SaveDialog()
     return saveDialog_;
 }
 
+// The rows shown when the file is chosen: the table goes on catching up
+// while the dialog is open.
 void ExchangeLogWindow::save()
 {
     refresh();
     save_from_dialog(*SaveDialog(), stamped_file_name(QStringLiteral("zr57-log"), QStringLiteral("txt")),
-                     [this] { return model_.lines().toUtf8(); });
+                     [this]() -> std::optional<QByteArray> { return model_.lines().toUtf8(); });
 }

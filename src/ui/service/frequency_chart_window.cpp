@@ -1,5 +1,6 @@
 #include "ui/service/frequency_chart_window.h"
 
+#include "ui/service/service_accessibility.h"
 #include "ui/service/service_file.h"
 
 #include <QAreaSeries>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPushButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -32,15 +34,18 @@ constexpr int slowest_ms = 2000;
 constexpr int clock_ms = 1000;
 
 // The time axis of a span has its labels on whole steps of local time and
-// ends at the first step to come.
+// ends at the first step to come. Where the chart is too narrow for a label
+// every step, they come every 2, 3, 6 or 5, 10 steps.
 struct Span {
     const char *caption;
     int minutes;
     int step_seconds;
     const char *time_format;
+    std::array<int, 4> label_counts; // from the most labels down
 };
-constexpr std::array<Span, 3> spans{{{"1 мин", 1, 10, "HH:mm:ss"}, {"10 мин", 10, 60, "HH:mm"},
-                                     {"60 мин", 60, 600, "HH:mm"}}};
+constexpr std::array<Span, 3> spans{{{"1 мин", 1, 10, "HH:mm:ss", {7, 4, 3, 2}},
+                                     {"10 мин", 10, 60, "HH:mm", {11, 6, 3, 2}},
+                                     {"60 мин", 60, 600, "HH:mm", {7, 4, 3, 2}}}};
 constexpr int default_span = 1; // 10 minutes
 
 const Span &chosen(const QComboBox *box)
@@ -49,7 +54,10 @@ const Span &chosen(const QComboBox *box)
 }
 
 const QColor line_colour(0, 110, 40);
-const QColor gap_colour(128, 128, 128, 70);
+const QColor gap_colour(128, 128, 128, 90);
+
+// The unit of the frequency the module measures.
+const char *const unit = "об/мин";
 
 QLabel *figure(const char *name)
 {
@@ -58,6 +66,14 @@ QLabel *figure(const char *name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// Of a fixed size, wide enough for any figure: a new reading changes the
+// label's text, never the window's layout, so that only the label is
+// painted again.
+void keep_size(QLabel *label, const QString &widest)
+{
+    label->setFixedSize(label->fontMetrics().horizontalAdvance(widest) + 2, label->sizeHint().height());
 }
 
 // A line for one stretch of readings, on the chart's axes.
@@ -85,6 +101,7 @@ QPushButton *button(const char *name, const QString &text)
 FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *parent)
     : QWidget(parent, Qt::Window), series_(series)
 {
+    present_service_windows_to_accessibility();
     setObjectName(QStringLiteral("Freq_chart"));
     setWindowTitle(QStringLiteral("График частоты"));
 
@@ -102,6 +119,8 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     Chart->legend()->hide();
     Chart->setMargins(QMargins(4, 4, 4, 4));
     Chart->setBackgroundRoundness(0);
+    // A plain white ground, under the theme's dark grey labels (10 : 1).
+    Chart->setBackgroundBrush(Qt::white);
     Axis_time = new QDateTimeAxis;
     Axis_value = new QValueAxis;
     Axis_value->setLabelFormat(QStringLiteral("%d"));
@@ -123,6 +142,7 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
 
     Chart_view = new QChartView(Chart);
     Chart_view->setObjectName(QStringLiteral("Chart_view"));
+    Chart_view->setAccessibleName(QStringLiteral("График частоты, %1").arg(QString::fromUtf8(unit)));
     Chart_view->setMinimumSize(360, 220);
 
     Label_last = figure("Label_last");
@@ -134,11 +154,27 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     Label_mean = figure("Label_mean");
     Label_max = figure("Label_max");
     Label_count = figure("Label_count");
+    keep_size(Label_last, QStringLiteral("65535"));
+    for (QLabel *label : {Label_min, Label_mean, Label_max})
+        keep_size(label, QStringLiteral("65535.0"));
+    keep_size(Label_count, QStringLiteral("100000"));
     Label_state = new QLabel;
     Label_state->setObjectName(QStringLiteral("Label_state"));
+    // The legend: a swatch of the band's grey, and the text in the colour of
+    // every other text.
+    auto *swatch = new QLabel;
+    const int swatch_side = fontMetrics().height();
+    QPixmap grey(swatch_side, swatch_side);
+    grey.fill(Qt::white);
+    QPainter(&grey).fillRect(grey.rect(), gap_colour);
+    swatch->setPixmap(grey);
     auto *legend = new QLabel(QStringLiteral("Серым — нет связи"));
-    legend->setWordWrap(true);
-    legend->setEnabled(false);
+    legend->setObjectName(QStringLiteral("Label_legend"));
+    auto *legend_row = new QHBoxLayout;
+    legend_row->addWidget(swatch);
+    legend_row->addWidget(legend, 1);
+    auto *unit_label = new QLabel(QStringLiteral("Частота, %1").arg(QString::fromUtf8(unit)));
+    unit_label->setObjectName(QStringLiteral("Label_unit"));
 
     auto *figures = new QFormLayout;
     figures->addRow(QStringLiteral("Последнее:"), Label_last);
@@ -147,10 +183,11 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     figures->addRow(QStringLiteral("Максимум:"), Label_max);
     figures->addRow(QStringLiteral("Отсчётов:"), Label_count);
     auto *side = new QVBoxLayout;
+    side->addWidget(unit_label);
     side->addLayout(figures);
     side->addWidget(Label_state);
     side->addStretch(1);
-    side->addWidget(legend);
+    side->addLayout(legend_row);
 
     Plot = new QWidget;
     Plot->setObjectName(QStringLiteral("Plot"));
@@ -172,6 +209,7 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     all->addWidget(Plot, 1);
 
     connect(&series_, &FrequencySeries::changed, this, &FrequencyChartWindow::reading_added);
+    connect(Chart, &QChart::plotAreaChanged, this, &FrequencyChartWindow::fit_time_labels);
 
     connect(ComboBox_span, &QComboBox::currentIndexChanged, this, &FrequencyChartWindow::refresh);
     connect(Button_pause, &QPushButton::toggled, this, &FrequencyChartWindow::set_paused);
@@ -206,9 +244,31 @@ int FrequencyChartWindow::redraw_ms() const
     return static_cast<int>(std::clamp<qint64>(2 * span_ms() / pixels, fastest_ms, slowest_ms));
 }
 
+int FrequencyChartWindow::time_labels(int plot_width) const
+{
+    const Span &span = chosen(ComboBox_span);
+    const QFontMetrics metrics(Axis_time->labelsFont());
+    const QString widest = QDateTime(QDate(2026, 1, 1), QTime(23, 58, 58)).toString(QLatin1String(span.time_format));
+    // Qt Charts gives a label the width between two labels, less its
+    // padding, and cuts a longer text short.
+    const int needed = metrics.horizontalAdvance(widest) + 16;
+    for (const int count : span.label_counts)
+        if (plot_width / count >= needed)
+            return count;
+    return span.label_counts.back();
+}
+
+void FrequencyChartWindow::fit_time_labels()
+{
+    const int count = time_labels(static_cast<int>(Chart->plotArea().width()));
+    if (Axis_time->tickCount() != count)
+        Axis_time->setTickCount(count);
+}
+
 void FrequencyChartWindow::reading_added()
 {
     waiting_ = true;
+    figures_due_ = true;
 }
 
 // With no readings the picture still changes: the band of a lost link grows,
@@ -221,6 +281,27 @@ void FrequencyChartWindow::pace()
     const qint64 since = now - lastRefresh_;
     if ((waiting_ && since >= redraw_ms()) || (since >= clock_ms && (!series_.linked() || now > shownEnd_)))
         refresh();
+    else if (figures_due_)
+        show_figures();
+}
+
+void FrequencyChartWindow::show_figures()
+{
+    figures_due_ = false;
+    const qint64 to = data_end();
+    const SpanStats stats = series_.stats(axis_end(to) - span_ms(), to);
+    const auto number = [](std::uint32_t v) { return QString::number(v); };
+    Label_last->setText(stats.count > 0 ? number(stats.last) : QStringLiteral("—"));
+    Label_min->setText(stats.count > 0 ? number(stats.min) : QStringLiteral("—"));
+    Label_mean->setText(stats.count > 0 ? QString::number(stats.mean, 'f', 1) : QStringLiteral("—"));
+    Label_max->setText(stats.count > 0 ? number(stats.max) : QStringLiteral("—"));
+    Label_count->setText(QString::number(stats.count));
+    if (paused_)
+        Label_state->setText(QStringLiteral("Пауза: запись идёт"));
+    else if (!series_.linked())
+        Label_state->setText(QStringLiteral("Нет связи"));
+    else
+        Label_state->clear();
 }
 
 void FrequencyChartWindow::set_paused(bool paused)
@@ -263,7 +344,7 @@ void FrequencyChartWindow::refresh()
     }
     const Span &span = chosen(ComboBox_span);
     Axis_time->setFormat(QLatin1String(span.time_format));
-    Axis_time->setTickCount(span.minutes * 60 / span.step_seconds + 1);
+    fit_time_labels();
     Axis_time->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(shownEnd_));
 
     // One line a stretch of connection; a pixel column needs two readings
@@ -290,19 +371,7 @@ void FrequencyChartWindow::refresh()
         base << QPointF(top.first().x(), bottom) << QPointF(top.last().x(), bottom);
     gapTop_->replace(top);
     gapBottom_->replace(base);
-
-    const auto number = [](std::uint32_t v) { return QString::number(v); };
-    Label_last->setText(stats.count > 0 ? number(stats.last) : QStringLiteral("—"));
-    Label_min->setText(stats.count > 0 ? number(stats.min) : QStringLiteral("—"));
-    Label_mean->setText(stats.count > 0 ? QString::number(stats.mean, 'f', 1) : QStringLiteral("—"));
-    Label_max->setText(stats.count > 0 ? number(stats.max) : QStringLiteral("—"));
-    Label_count->setText(QString::number(stats.count));
-    if (paused_)
-        Label_state->setText(QStringLiteral("Пауза: запись идёт"));
-    else if (!series_.linked())
-        Label_state->setText(QStringLiteral("Нет связи"));
-    else
-        Label_state->clear();
+    show_figures();
 }
 
 QFileDialog *FrequencyChartWindow::SaveDialog_csv()
@@ -328,9 +397,43 @@ void FrequencyChartWindow::save_csv()
                      [this] { return series_.csv().toUtf8(); });
 }
 
+QString FrequencyChartWindow::picture_title() const
+{
+    return QStringLiteral("Частота, измеренная модулем ЖР57, %1").arg(QString::fromUtf8(unit));
+}
+
+// "04.03.2026, 09:51–10:01", or both dates when the span crosses midnight.
+QString FrequencyChartWindow::picture_span() const
+{
+    const QDateTime from = Axis_time->min(), to = Axis_time->max();
+    const QString date = QStringLiteral("dd.MM.yyyy"), time = QLatin1String(chosen(ComboBox_span).time_format);
+    if (from.date() == to.date())
+        return QStringLiteral("%1, %2–%3").arg(to.toString(date), from.toString(time), to.toString(time));
+    return QStringLiteral("%1 %2 – %3 %4")
+        .arg(from.toString(date), from.toString(time), to.toString(date), to.toString(time));
+}
+
 QImage FrequencyChartWindow::picture() const
 {
-    return Plot->grab().toImage();
+    const QPixmap plot = Plot->grab();
+    const qreal ratio = plot.devicePixelRatio();
+    QFont title_font = font();
+    title_font.setBold(true);
+    const QFontMetrics title_metrics(title_font), metrics(font());
+    const int margin = metrics.height() / 2;
+    const int header = margin + title_metrics.height() + metrics.height() + margin;
+    const QSize size(Plot->width(), Plot->height() + header);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), size), Plot->palette().window());
+    painter.setPen(Plot->palette().windowText().color());
+    painter.setFont(title_font);
+    painter.drawText(margin, margin + title_metrics.ascent(), picture_title());
+    painter.setFont(font());
+    painter.drawText(margin, margin + title_metrics.height() + metrics.ascent(), picture_span());
+    painter.drawPixmap(QPoint(0, header), plot);
+    return image;
 }
 
 // The chart as it is shown when the button is pressed.

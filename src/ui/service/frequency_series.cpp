@@ -1,27 +1,22 @@
 #include "ui/service/frequency_series.h"
 
-#include "link/trace_text.h"
-
 #include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <optional>
 
 FrequencySeries::FrequencySeries(qsizetype limit)
     : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), limit_(limit)
 {
 }
 
-void FrequencySeries::trace(const TraceEntry &entry)
+void FrequencySeries::link_event(const LinkEvent &event)
 {
-    if (entry.kind == TraceKind::PortClosed) {
+    if (event.kind == LinkEvent::Kind::Frequency)
+        add_reading(clock(), event.value);
+    else if (event.kind == LinkEvent::Kind::ConnectionEnded)
         add_gap(clock());
-        return;
-    }
-    if (const std::optional<std::uint32_t> value = trace_frequency(entry))
-        add_reading(clock(), *value);
 }
 
 void FrequencySeries::add_reading(qint64 ms, std::uint32_t value)
@@ -40,8 +35,10 @@ void FrequencySeries::add(FreqSample sample)
     if (!samples_.empty())
         sample.ms = std::max(sample.ms, samples_.back().ms);
     samples_.push_back(sample);
-    while (static_cast<qsizetype>(samples_.size()) > limit_)
+    while (static_cast<qsizetype>(samples_.size()) > limit_) {
         samples_.pop_front();
+        dropped_ = true;
+    }
     emit changed();
 }
 
@@ -141,6 +138,8 @@ std::vector<std::vector<QPointF>> FrequencySeries::lines(qint64 from, qint64 to,
 std::vector<std::pair<qint64, qint64>> FrequencySeries::gaps(qint64 from, qint64 to) const
 {
     std::vector<std::pair<qint64, qint64>> gaps;
+    if (!dropped_ && (samples_.empty() || samples_.front().ms > from))
+        gaps.emplace_back(from, samples_.empty() ? std::max(from, to) : std::min(samples_.front().ms, std::max(from, to)));
     // A gap before the sample just before the span ends before the span.
     std::size_t i = lower(from);
     if (i > 0)

@@ -1,13 +1,15 @@
-// The measured frequency over time: a reading for every reply to the poll,
-// and a gap wherever the link ended, kept from the start of the program
-// (the newest 100,000 samples at most, some 14 hours of polling).
+// The measured frequency over time: a reading for every reading of the link,
+// and a gap wherever the connection ended, kept from the start of the
+// program (the newest 100,000 samples at most, some 14 hours of polling).
+// Until the first reading there is no connection either.
 //
-// It listens to the link's trace (link_trace.h) inside the tick, so it only
-// notes the reading and its time. Nothing here knows of widgets: the chart
-// asks for the lines, gaps and figures of the span it shows.
+// It listens to the link's events (link_events.h) inside the tick, so it
+// only notes the reading and its time: the frequency is the one the link
+// reads, the one every other view shows. Nothing here knows of widgets: the
+// chart asks for the lines, gaps and figures of the span it shows.
 #pragma once
 
-#include "link/link_trace.h"
+#include "link/link_events.h"
 
 #include <QObject>
 #include <QPointF>
@@ -34,7 +36,7 @@ struct SpanStats {
     double mean = 0;
 };
 
-class FrequencySeries : public QObject, public LinkTrace {
+class FrequencySeries : public QObject, public LinkListener {
     Q_OBJECT
 public:
     static constexpr qsizetype default_limit = 100'000;
@@ -44,8 +46,8 @@ public:
     // another.
     std::function<qint64()> clock;
 
-    // A poll reply adds a reading, the closing of the port a gap.
-    void trace(const TraceEntry &entry) override;
+    // A reading adds a reading, the end of a connection a gap.
+    void link_event(const LinkEvent &event) override;
     // Samples never go back in time: one stamped before the newest is
     // stamped with the newest's time.
     void add_reading(qint64 ms, std::uint32_t value);
@@ -67,7 +69,9 @@ public:
     // `buckets` equal slices of the span.
     std::vector<std::vector<QPointF>> lines(qint64 from, qint64 to, int buckets) const;
     // The stretches without readings that overlap the span, from the end of
-    // the link to the next reading (or to `to` while there is none).
+    // the link to the next reading (or to `to` while there is none); and
+    // while no sample has been dropped yet, the time before the first
+    // reading (the whole span before any).
     std::vector<std::pair<qint64, qint64>> gaps(qint64 from, qint64 to) const;
 
     // Every sample as comma-separated text: a header "время,частота", then a
@@ -85,4 +89,5 @@ private:
 
     qsizetype limit_;
     std::deque<FreqSample> samples_;
+    bool dropped_ = false; // samples have gone: the oldest kept is not the first
 };

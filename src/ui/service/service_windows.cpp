@@ -1,7 +1,6 @@
 #include "ui/service/service_windows.h"
 
 #include "link/module_link.h"
-#include "link/port_name.h"
 #include "ui/service/exchange_log_window.h"
 #include "ui/service/frequency_chart_window.h"
 #include "ui/platform/screen_fit.h"
@@ -20,15 +19,25 @@ void show_fitted(QWidget *window)
 
 ServiceWindows::ServiceWindows(ModuleLink &link) : link_(link)
 {
-    // Saved lines name the device behind the COM item, as it was opened.
-    Log.port_device = [](const QString &name) { return com_device(name); };
-    link_.add_trace(&Log);
-    link_.add_trace(&Frequency);
+    listen();
 }
 
 ServiceWindows::~ServiceWindows()
 {
-    link_.remove_trace(&Frequency);
+    stop_listening();
+}
+
+void ServiceWindows::listen()
+{
+    link_.add_trace(&Log);
+    link_.add_listener(&Log);
+    link_.add_listener(&Frequency);
+}
+
+void ServiceWindows::stop_listening()
+{
+    link_.remove_listener(&Frequency);
+    link_.remove_listener(&Log);
     link_.remove_trace(&Log);
 }
 

@@ -1,8 +1,9 @@
 // The menu «Сервис» of the main window: the exchange log and the frequency
 // chart. Both record from the moment this object exists, listening to the
-// link; their windows are made the first time they are opened and live on,
-// hidden, when closed. The owner calls pace() right after every tick of the
-// link, and the open windows show what has come in then, between two ticks.
+// link's trace and events; their windows are made the first time they are
+// opened and live on, hidden, when closed. The owner calls pace() right
+// after every tick of the link, and the open windows show what has come in
+// then, between two ticks.
 #pragma once
 
 #include "ui/service/exchange_log.h"
@@ -35,6 +36,10 @@ public:
 
     // Right after a tick: the open windows catch up when they are due.
     void pace();
+
+    // The recorders hear the link (from the start), or stop hearing it.
+    void listen();
+    void stop_listening();
 
 private:
     ModuleLink &link_;
