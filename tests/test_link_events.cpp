@@ -84,6 +84,12 @@ private slots:
         QTest::newRow("read answered for another address")
             << QStringList{"connected", "N6", "answer 44 80 30 02 01 02"}
             << QStringList{"started read", "failed read bad_reply"};
+        // The window shows such a read all the same; the image it ends
+        // with is no reading of the module's.
+        QTest::newRow("read answered out of its chain")
+            << QStringList{"connected", "N6", "answer 44 80 10 10 1112131415161718191a1b1c1d1e1f20",
+                           "answer 44 80 20 08 2122232425262728"}
+            << QStringList{"started read", "failed read bad_reply"};
         QTest::newRow("read answered by a frequency")
             << QStringList{"connected", "N6", "answer 44 80 1d 02 e8 03"}
             << QStringList{"started read", "frequency 1000", "failed read bad_reply"};
@@ -124,6 +130,19 @@ private slots:
             << QStringList{"started disconnect", "ended disconnect module_not_found"};
         // A read left pending while a poll goes unanswered goes out to the
         // closed port afterwards, and fails there in its turn.
+        // A read on the closed port is forgotten by "Подключить" once the
+        // port has opened; when it does not open, the read goes on to its
+        // time-out.
+        QTest::newRow("read on the closed port, connecting again")
+            << QStringList{"connected", "tick 34", "N6", "tick 100", "tick 2", "Подключить"}
+            << QStringList{"started poll",   "failed poll no_answer", "ended disconnect no_answer", "started read",
+                           "started connect", "failed read closed"};
+        QTest::newRow("read on the closed port, the port does not open")
+            << QStringList{"connected", "tick 34", "N6", "tick 100", "tick 2", "fail open", "Подключить", "tick 101"}
+            << QStringList{"started poll",    "failed poll no_answer",
+                           "ended disconnect no_answer", "started read",
+                           "started connect", "ended connect port_failed port_failed",
+                           "failed read no_answer"};
         QTest::newRow("read sent after the connection ended")
             << QStringList{"connected", "tick 34", "N6", "tick 100", "tick 101"}
             << QStringList{"started poll", "failed poll no_answer", "ended disconnect no_answer", "started read",

@@ -27,11 +27,6 @@ void ModuleLink::MainMenu_connectClick()
     Window.Menu_enabled(LinkMenu::MainMenu_COM1_sel, false);
     Window.Menu_enabled(LinkMenu::MainMenu_connect, false);
     guard(clock_, true);
-    // A request still awaited on the closed port is forgotten below; its
-    // operation ends here.
-    if (op_active_ && op_ != LinkOp::Connect)
-        end_op(LinkEvent::Kind::Failed, LinkFault::Closed);
-    op_active_ = false;
     if (!listeners_.empty())
         emit_event({LinkEvent::Kind::Started, LinkOp::Connect});
     try {
@@ -50,7 +45,10 @@ void ModuleLink::MainMenu_connectClick()
     trace(TraceKind::PortOpened, {}, VaComm1.Device());
     // A clean exchange: a request still awaited on the closed port (a code
     // that was pending when the last connection ended) is forgotten, so that
-    // its time-out cannot end this connection.
+    // its time-out cannot end this connection; its operation ends here.
+    if (op_active_ && op_ != LinkOp::Connect)
+        end_op(LinkEvent::Kind::Failed, LinkFault::Closed);
+    op_active_ = false;
     answer_wait = 0;
     rx_enable = 0;
     rx_count = 0;

@@ -200,6 +200,7 @@ private:
     // The handshake as an operation is handshake_wait.
     LinkOp op_ = LinkOp::Connect;
     bool op_active_ = false;
+    bool read_in_chain_ = false;            // every chunk of the Read running answered its own request
     std::array<std::uint8_t, 5> request_{}; // head of the outstanding request
     std::size_t request_length_ = 0;
     std::int32_t reply_length_ = rx_buf_size; // bytes of the reply being handled

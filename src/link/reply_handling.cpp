@@ -184,7 +184,13 @@ void ModuleLink::handle_write_reply(Reply_outcome &outcome)
 
 void ModuleLink::handle_read_reply()
 {
-    switch (rx_buf[2]) {
+    // A chunk that does not answer the read's own request still goes into
+    // param_buf and the chain, as the window has always taken it, but what
+    // the Read then ends with is no reading of the module.
+    const std::uint8_t at = rx_buf[2];
+    if (request_length_ < 3 || request_[0] != reply::read || request_[2] != at)
+        read_in_chain_ = false;
+    switch (at) {
     case address::version:
         Version = read_le16(&rx_buf[reply::read_data]);
         Window.out_data_version();
@@ -226,8 +232,12 @@ void ModuleLink::handle_read_reply()
             Data_in_struct(Settings, param_buf.data());
             Window.Data_out_form();
         }
-        if (running(LinkOp::Read))
-            end_op(LinkEvent::Kind::SettingsRead, LinkFault::None, 0, 0, param_buf);
+        if (running(LinkOp::Read)) {
+            if (read_in_chain_)
+                end_op(LinkEvent::Kind::SettingsRead, LinkFault::None, 0, 0, param_buf);
+            else
+                end_op(LinkEvent::Kind::Failed, LinkFault::BadReply);
+        }
         break;
     default:
         break;
