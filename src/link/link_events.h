@@ -27,11 +27,12 @@
 // operation runs at a time.
 //
 // ConnectionEnded comes whenever the link closes its open port, with the
-// reason. It ends the connection (the one Connected began), and with it
-// Connect and Disconnect, whichever runs (both, when "Отключить" comes before
-// the version): its op is Connect while the handshake runs, else Disconnect.
-// Any other operation that the end cuts short fails with the same reason
-// (fault, code, detail, problem) just before it.
+// reason, and when the port does not open at all (op Connect, PortFailed).
+// It ends the connection (the one Connected began), and with it Connect and
+// Disconnect, whichever runs (both, when "Отключить" comes before the
+// version): its op is Connect while the handshake runs, else Disconnect. Any
+// other operation that the end of an open port cuts short fails with the
+// same reason (fault, code, detail, problem) just before it.
 //
 // A command that a later one replaced before it was sent has not begun and
 // ends in nothing. A command still pending when the connection ended goes
