@@ -85,7 +85,7 @@ void ModuleLink::handshake_stalled()
     if (module_missing_)
         end_connection(LinkFault::ModuleNotFound);
     else
-        end_connection(handshake_fault_, handshake_code_);
+        end_connection(handshake_fault_, {}, PortProblem::Other, handshake_code_);
     if (!reported)
         report(link_text::no_answer(), link_text::link_error());
 }
@@ -97,7 +97,7 @@ void ModuleLink::port_failed(const QString &why, PortProblem problem)
     if (!port_open_)
         return;
     trace(TraceKind::PortError, {}, why);
-    end_connection(LinkFault::PortFailed, 0, why, problem);
+    end_connection(LinkFault::PortFailed, why, problem);
     report(why, link_text::link_error());
 }
 
@@ -112,7 +112,7 @@ void ModuleLink::Status_connect()
     Window.Menu_enabled(LinkMenu::Main_menu_discon, true);
 }
 
-void ModuleLink::end_connection(LinkFault why, std::uint8_t code, const QString &detail, PortProblem problem)
+void ModuleLink::end_connection(LinkFault why, const QString &detail, PortProblem problem, std::uint8_t code)
 {
     ending_ = {why, code, detail, problem};
     Status_no_connect();

@@ -176,8 +176,8 @@ private:
     // Why the closing exchange ends the connection.
     LinkFault closing_fault() const { return module_missing_ ? LinkFault::ModuleNotFound : LinkFault::AskedFor; }
     // Status_no_connect for a reason of the link's own.
-    void end_connection(LinkFault why, std::uint8_t code = 0, const QString &detail = {},
-                        PortProblem problem = PortProblem::Other);
+    void end_connection(LinkFault why, const QString &detail = {}, PortProblem problem = PortProblem::Other,
+                        std::uint8_t code = 0);
     void emit_event(const LinkEvent &event);
 
     // Tells the listeners, if any.
