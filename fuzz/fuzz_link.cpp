@@ -294,8 +294,7 @@ public:
     void ended()
     {
         catch_up();
-        outstanding_ = false;
-        chain_ = 0;
+        connection_ended();
     }
     // The program has put another code in the place of "Подключить"'s.
     void code_replaced() { mode_request_due_ = false; }
@@ -307,10 +306,8 @@ private:
     void catch_up()
     {
         for (; events_seen_ < events_.seen.size(); ++events_seen_)
-            if (events_.seen[events_seen_].kind == LinkEvent::Kind::ConnectionEnded) {
-                outstanding_ = false;
-                chain_ = 0;
-            }
+            if (events_.seen[events_seen_].kind == LinkEvent::Kind::ConnectionEnded)
+                connection_ended();
         end_of_reply();
         if (outstanding_ && !answered_ && rig_.ticks >= timeout_tick_) {
             outstanding_ = false;
@@ -318,6 +315,15 @@ private:
             fuzz_check(!sent_open_ || !rig_.port.is_open,
                        "a request unanswered for its time-out ends the connection");
         }
+    }
+
+    // Nothing is outstanding any more, and a connection that ended before
+    // its mode request went out sends it to the closed port.
+    void connection_ended()
+    {
+        outstanding_ = false;
+        chain_ = 0;
+        mode_request_due_ = false;
     }
 
     // A reply ends in the fourth tick after its last byte.
