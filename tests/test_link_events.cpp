@@ -2,6 +2,7 @@
 // exactly one event, an operation cut short by the end of the connection
 // fails with its reason just before the connection ends, and nothing ends
 // that did not begin.
+#include "link/link_texts.h"
 #include "support/event_log.h"
 #include "support/link_rig.h"
 
@@ -214,6 +215,26 @@ private slots:
         QCOMPARE(log.lines.size(), 4); // connect, connected, the poll and its end
         QVERIFY(log.lines.last().startsWith(QStringLiteral("failed poll ")));
         QCOMPARE(rig.link.busy(), false);
+    }
+
+    // The reasons as a front end without boxes tells them; codes as the
+    // exchange log writes them.
+    void fault_text_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("adapter error") << int(LinkFault::AdapterError) << 0x44
+                                       << "модуль UX40 ответил ошибкой C4h";
+        QTest::newRow("refused") << int(LinkFault::Refused) << 0x0a << "модуль не принял запись (ответ 0Ah)";
+        QTest::newRow("no answer") << int(LinkFault::NoAnswer) << 0 << "Нет ответа от модуля UX40";
+    }
+    void fault_text()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(link_text::fault_text(LinkFault(fault), std::uint8_t(code)), text);
     }
 
     // Without listeners the link emits nothing and the window sees the same.

@@ -59,9 +59,18 @@ QString ask_store()
     return QStringLiteral("Сохранить текущие настроки модуля ЖР57 \n\r в энергонезависимой памяти?");
 }
 
+namespace {
+
+// "C4h", as the exchange log writes codes.
+QString code_text(std::uint32_t code)
+{
+    return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper() + QLatin1Char('h');
+}
+
+} // namespace
+
 QString fault_text(LinkFault fault, std::uint8_t code, const QString &detail)
 {
-    const QString hex = QStringLiteral("%1h").arg(code, 2, 16, QLatin1Char('0')).toUpper();
     switch (fault) {
     case LinkFault::None:
         return {};
@@ -78,12 +87,11 @@ QString fault_text(LinkFault fault, std::uint8_t code, const QString &detail)
     case LinkFault::ModuleNotFound:
         return module_not_found();
     case LinkFault::AdapterError:
-        return QStringLiteral("модуль UX40 ответил ошибкой %1")
-            .arg(QStringLiteral("%1h").arg(code | 0x80, 2, 16, QLatin1Char('0')).toUpper());
+        return QStringLiteral("модуль UX40 ответил ошибкой %1").arg(code_text(code | 0x80u));
     case LinkFault::BadReply:
         return QStringLiteral("ответ модуля UX40 неполон или не подходит к запросу");
     case LinkFault::Refused:
-        return QStringLiteral("модуль не принял запись (ответ %1)").arg(hex);
+        return QStringLiteral("модуль не принял запись (ответ %1)").arg(code_text(code));
     }
     return {};
 }
