@@ -133,7 +133,7 @@ public:
     Driver(TMain &main, Watch &watch, unsigned seed) : main_(main), watch_(watch), random_(seed) {}
 
     // Runs the event loop until done() holds.
-    void pump_until(const std::function<bool()> &done, int timeout_ms, const char *what)
+    void pump_until(const std::function<bool()> &done, int timeout_ms, const char *what) const
     {
         const Moment deadline = BenchClock::now() + std::chrono::milliseconds(timeout_ms);
         while (!done()) {
@@ -145,7 +145,7 @@ public:
         check_messages();
     }
 
-    void pause_ms(int ms)
+    void pause_ms(int ms) const
     {
         QObject context;
         bool over = false;

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int patience_ms = 10'000;
@@ -56,14 +58,10 @@ struct Line {
     // its end.
     bool action_ended() const
     {
-        for (const QString &line : events()) {
-            if (line.startsWith(u"ended ") || line.startsWith(u"failed ") || line.startsWith(u"done ")
-                || line == u"settings_read")
-                return true;
-            if (line.startsWith(u"connected") && action.isEmpty())
-                return true;
-        }
-        return false;
+        return std::ranges::any_of(events(), [this](const QString &line) {
+            return line.startsWith(u"ended ") || line.startsWith(u"failed ") || line.startsWith(u"done ")
+                   || line == u"settings_read" || (line.startsWith(u"connected") && action.isEmpty());
+        });
     }
 };
 

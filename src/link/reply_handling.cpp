@@ -29,7 +29,7 @@ std::int32_t ModuleLink::reply_length_needed(std::span<const std::uint8_t> reply
         return 1; // ignored whatever it holds
     }
     // A read reply: its head, then as many bytes as were asked for.
-    constexpr std::int32_t head = static_cast<std::int32_t>(reply::read_data);
+    constexpr auto head = static_cast<std::int32_t>(reply::read_data);
     const bool asked = request.size() >= 4 && request[0] == reply::read;
     if (reply.size() < 3)
         return asked ? head + request[3] : head + 1;
