@@ -139,6 +139,7 @@ public:
     struct Seen {
         LinkEvent::Kind kind;
         std::uint32_t value;
+        // cppcheck-suppress unusedStructMember ; read through since()'s pointers
         QByteArray image;
     };
     std::vector<Seen> seen;
@@ -437,8 +438,8 @@ private:
     // first request only so.
     void check_first_frame()
     {
-        QByteArray expected;
         if (events_.first_frame) {
+            QByteArray expected;
             switch (*events_.first_frame) {
             case LinkOp::Poll:
                 expected = poll_;
@@ -494,8 +495,8 @@ private:
             if (log.indexOf(QStringLiteral("Data_out_form"), log_at_request_) >= 0)
                 fuzz_check(rig_.view.shown == expected,
                            "a read shows the record of the bytes it read, and only those");
-            for (const auto *read : events_.since(events_at_request_, LinkEvent::Kind::SettingsRead))
-                fuzz_check(read->image == read_image_, "a read tells the bytes it read, and only those");
+            for (const auto *told : events_.since(events_at_request_, LinkEvent::Kind::SettingsRead))
+                fuzz_check(told->image == read_image_, "a read tells the bytes it read, and only those");
         } else {
             if (read_reply_for(0x20))
                 fuzz_check(events_.since(events_at_request_, LinkEvent::Kind::SettingsRead).empty(),

@@ -170,13 +170,13 @@ void ModuleLink::handle_mode_reply()
 // that says done; only a command of the module ends with it, or is refused.
 void ModuleLink::handle_write_reply(Reply_outcome &outcome)
 {
-    const bool command = running(LinkOp::Write) || running(LinkOp::Reset) || running(LinkOp::Store);
+    const bool module_command = running(LinkOp::Write) || running(LinkOp::Reset) || running(LinkOp::Store);
     if (rx_buf[2] == 0x00) {
-        if (command)
+        if (module_command)
             end_op(LinkEvent::Kind::Done);
         outcome.message = link_text::written;
         outcome.caption = link_text::notice;
-    } else if (command) {
+    } else if (module_command) {
         outcome.fault = LinkFault::Refused;
         outcome.code = rx_buf[2];
     }
