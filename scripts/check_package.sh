@@ -4,7 +4,8 @@
 #   scripts/check_package.sh [PACKAGE.deb]
 #
 # - its contents: the programs, the desktop entry, the icons, the AppStream
-#   metadata, the MIME type, the manual pages and the user's manual;
+#   metadata, the MIME type, the manual pages and the user's manual (each in
+#   English and in Russian);
 # - its control data: dependencies, maintainer, the dialout note;
 # - lintian (no errors), desktop-file-validate, appstreamcli validate, and
 #   the MIME type read by update-mime-database;
@@ -44,6 +45,7 @@ has /usr/bin/zr57ctl && programs+=(zr57ctl)
 for program in "${programs[@]}"; do
   need "/usr/bin/$program"
   need "/usr/share/man/man1/$program.1.gz"
+  need "/usr/share/man/ru/man1/$program.1.gz"
 done
 need "/usr/share/icons/hicolor/scalable/apps/$id.svg"
 for side in 16 22 24 32 48 64 128 256; do
@@ -52,9 +54,11 @@ done
 need "/usr/share/metainfo/$id.metainfo.xml"
 need /usr/share/mime/packages/zr57.xml
 need /usr/share/doc/zr57/manual/index.html
+need /usr/share/doc/zr57/manual/en/index.html
 need /usr/share/doc/zr57/copyright
 need /usr/share/doc/zr57/changelog.gz
 grep -qE '^/usr/share/doc/zr57/manual/images/.+\.png$' <<<"$contents" || fail "the manual has no pictures"
+grep -qE '^/usr/share/doc/zr57/manual/en/images/.+\.png$' <<<"$contents" || fail "the English manual has no pictures"
 
 # --- Control data ------------------------------------------------------------
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -83,6 +87,7 @@ grep -qx "$mime_type:\*\.z57" "$mime/globs" || fail "the MIME database does not 
 bin="$root/usr/bin"
 [ "$("$bin/zr57" --version)" = "zr57 $version" ] || fail "zr57 --version: $("$bin/zr57" --version)"
 "$bin/zr57" --help | grep -q -- '--version' || fail "zr57 --help lists no options"
+"$bin/zr57" --lang en --help | grep -q -- '--lang' || fail "zr57 --lang en --help lists no options"
 "$bin/ux40-sim" --help | grep -q -- '--nvram' || fail "ux40-sim --help lists no options"
 [ "$("$bin/ux40-sim" --version)" = "ux40-sim $version" ] || fail "ux40-sim --version: $("$bin/ux40-sim" --version)"
 if [ -x "$bin/zr57ctl" ]; then

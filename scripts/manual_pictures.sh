@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Takes the pictures of the user's manual (docs/manual/images/) from the real
-# program on a virtual screen, connected to the adapter simulator:
+# Takes the pictures of the user's manual from the real program on a virtual
+# screen, connected to the adapter simulator, in the manual's language: the
+# Russian manual's into docs/manual/images/, the English one's (the program
+# started with --lang en) into docs/manual/en/images/.
 #
 #   com-menu.png        «Соединение → Выбор COM порта» with a port's device
 #   main-window.png     the main window after reading the module's settings
@@ -8,18 +10,53 @@
 #   frequency-chart.png «График частоты» after half a minute of polls
 #   pattern-editor.png  «Вид индикатора» with the power-on pattern
 #
-#   scripts/manual_pictures.sh [DISPLAY]     (default :99)
+#   scripts/manual_pictures.sh [ru|en] [DISPLAY]     (default ru, :99)
 #
 # It builds zr57 and ux40-sim in build/ (./check's tree) and installs what
-# it needs. The menus and the "Настроить" button are reached by mouse at
-# their places in the window: after a change of the window's layout, look
-# at the pictures before committing them.
+# it needs. The windows are found by their titles in the language of the
+# pictures (taken from translations/zr57_en.ts for English, the Russian
+# title where it has no translation yet); the menus are opened by keys from
+# the first one, and the "Настроить" button of the power-on pattern is
+# reached by its place in the window's focus order, so the script holds for
+# either language. Look at the pictures before committing them.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-screen=${1:-:99}
-images="$ZR57_ROOT/docs/manual/images"
+language=ru
+screen=:99
+for arg in "$@"; do
+  case $arg in
+    ru | en) language=$arg ;;
+    :*) screen=$arg ;;
+    *)
+      echo "usage: scripts/manual_pictures.sh [ru|en] [DISPLAY]" >&2
+      exit 2
+      ;;
+  esac
+done
+if [ "$language" = en ]; then
+  images="$ZR57_ROOT/docs/manual/en/images"
+else
+  images="$ZR57_ROOT/docs/manual/images"
+fi
 build="$ZR57_ROOT/build"
+ts="$ZR57_ROOT/translations/zr57_en.ts"
+
+# A text of the program as it shows it in the pictures' language: for
+# English the translation of the Russian text in the .ts, or the text itself
+# while it has none there.
+shown() {
+  local text=$1 english=
+  if [ "$language" = en ]; then
+    english=$(awk -v source="<source>$text</source>" '
+      found && /<translation/ {
+        sub(/.*<translation[^>]*>/, ""); sub(/<\/translation>.*/, ""); print; exit
+      }
+      index($0, source) { found = 1 }' "$ts" |
+      sed -e "s/&apos;/'/g" -e 's/&quot;/"/g' -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g')
+  fi
+  printf '%s' "${english:-$text}"
+}
 
 zr57_install "${ZR57_PICTURE_PACKAGES[@]}"
 zr57_configure "$build" -DCMAKE_BUILD_TYPE=Debug -DZR57_WERROR=ON
@@ -46,59 +83,92 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
 device=$(head -n 1 "$work/sim.out")
 
-# COM 1 shows a USB adapter's usual device; the simulator is on COM 2.
-ZR57_COM1=/dev/ttyUSB0 ZR57_COM2="$device" "$build/src/zr57" >"$work/zr57.log" 2>&1 &
-pids+=($!)
+# COM 1 shows a USB adapter's usual device; the simulator is on COM 2. The
+# user's own settings (a language chosen in the menu) stay out of it.
+XDG_CONFIG_HOME="$work/config" ZR57_COM1=/dev/ttyUSB0 ZR57_COM2="$device" \
+  "$build/src/zr57" --lang "$language" >"$work/zr57.log" 2>&1 &
+zr57=$!
+pids+=($zr57)
 # (xdotool's patterns take no anchors around Cyrillic names)
-window=$(timeout 30 xdotool search --sync --name 'Настрока модуля ЖР57' | head -n 1)
+window=$(timeout 30 xdotool search --sync --name "$(shown 'Настрока модуля ЖР57')" | head -n 1)
 sleep 1
 xdotool windowactivate --sync "$window"
 
-# The window's client area on the screen; every place below is relative to it.
+# The window's client area on the screen.
 x0=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
 y0=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-click() { xdotool mousemove $((x0 + $1)) $((y0 + $2)) click 1; sleep "${3:-0.5}"; }
-point() { xdotool mousemove $((x0 + $1)) $((y0 + $2)); sleep "${3:-0.5}"; }
 shoot_window() { import -frame -window "$1" "$work/shot.png" && convert "$work/shot.png" -strip "$images/$2"; }
+keys() { xdotool key --delay 150 "$@"; sleep 0.4; }
 
-menu_connection=(164 9)
-item_connect=(189 30)
-item_com_select=(207 76)
-item_com=(339 76)        # COM 1; each further item 21 px lower
-button_power_on=(236 128)
+# The program's windows on the screen other than `window`, its menus and
+# tips among them, one "left top width height" a line, the newest last.
+other_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$zr57" 2>/dev/null | sort -n); do
+    [ "$w" = "$window" ] && continue
+    xwininfo -id "$w" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                             /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+  done
+}
+
+# Opens the first menu of the menu bar by a click on its left end, then the
+# menu `right` further enabled menus to the right of it.
+open_menu() {
+  xdotool mousemove $((x0 + 10)) $((y0 + 9)) click 1
+  sleep 0.4
+  local i
+  for ((i = 0; i < $1; i++)); do keys Right; done
+}
+
+# «Соединение → Выбор COM порта», the port menu open with COM 1 highlighted
+# (while not connected, «Действие» is skipped: «Соединение» is next to «Файл»;
+# «Отключить» is skipped: the port menu is below «Подключить»).
+open_port_menu() {
+  open_menu 1
+  keys Down Right
+}
 
 mkdir -p "$images"
 
-# The port menu with COM 1's device in its tip.
-click "${menu_connection[@]}"
-point "${item_com_select[@]}"
-point $((item_com[0] - 20)) "${item_com[1]}" 0.3
-point "${item_com[@]}" 2
-import -window root "$work/root.png"
-convert "$work/root.png" -crop "430x130+$((x0))+$((y0))" +repage -strip "$images/com-menu.png"
-xdotool key Escape Escape Escape
+# The port menu with COM 1's device in its tip: the pointer rests on COM 1,
+# the top item of the newest menu; the picture holds the window's corner and
+# every menu and tip open.
+open_port_menu
+read -r mx my _ _ < <(other_windows | tail -n 1)
+xdotool mousemove $((mx + 30)) $((my + 10))
 sleep 0.3
+xdotool mousemove $((mx + 40)) $((my + 12))
+sleep 2
+import -window root "$work/root.png"
+right=$((x0 + 430))
+bottom=$((y0 + 130))
+while read -r x y w h; do
+  right=$((x + w + 8 > right ? x + w + 8 : right))
+  bottom=$((y + h + 8 > bottom ? y + h + 8 : bottom))
+done < <(other_windows)
+convert "$work/root.png" -crop "$((right - x0))x$((bottom - y0))+$x0+$y0" +repage -strip "$images/com-menu.png"
+keys Escape Escape Escape
 
 # Connect on COM 2, read the module and let the frequency come in.
-click "${menu_connection[@]}"
-point "${item_com_select[@]}"
-point $((item_com[0] - 20)) "${item_com[1]}" 0.3
-click "${item_com[0]}" $((item_com[1] + 21))
-click "${menu_connection[@]}"
-click "${item_connect[@]}" 2
+open_port_menu
+keys Down Return
+open_menu 1
+keys Return
+sleep 2
 xdotool key ctrl+l
 sleep 2
-point 700 -20 1
+xdotool mousemove $((x0 + 700)) $((y0 - 20))
+sleep 1
 shoot_window "$window" main-window.png
 
 # The «Сервис» windows, opened by their shortcuts; the chart after some polls.
 xdotool key ctrl+j
-log=$(timeout 10 xdotool search --sync --name 'Журнал обмена' | head -n 1)
+log=$(timeout 10 xdotool search --sync --name "$(shown 'Журнал обмена')" | head -n 1)
 sleep 2
 shoot_window "$log" exchange-log.png
 xdotool windowactivate --sync "$window"
 xdotool key ctrl+g
-chart=$(timeout 10 xdotool search --sync --name 'График частоты' | head -n 1)
+chart=$(timeout 10 xdotool search --sync --name "$(shown 'График частоты')" | head -n 1)
 sleep 30
 shoot_window "$chart" frequency-chart.png
 xdotool windowminimize "$log"
@@ -106,9 +176,14 @@ xdotool windowminimize "$chart"
 xdotool windowactivate --sync "$window"
 sleep 0.5
 
-# The pattern editor on the power-on pattern.
-click "${button_power_on[@]}" 1
-editor=$(timeout 10 xdotool search --sync --name 'Вид индикатора' | head -n 1)
+# The pattern editor on the power-on pattern: its "Настроить" button is the
+# 21st place of the window's focus order, which starts on the frequency
+# measurement's check box.
+xdotool mousemove $((x0 + 700)) $((y0 - 20))
+for _ in $(seq 20); do xdotool key Tab; done
+keys space
+editor=$(timeout 10 xdotool search --sync --name "$(shown 'Вид индикатора')" | head -n 1)
+sleep 1
 shoot_window "$editor" pattern-editor.png
 
 echo "zr57: pictures written to $images"

@@ -25,10 +25,18 @@ namespace {
 
 const QString manual_dir = QStringLiteral(ZR57_MANUAL_DIR);
 
-QStringList manual_pages()
+// The manual in each language: the Russian in manual_dir, the English in en/.
+void add_manual_rows()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::newRow("Russian") << manual_dir;
+    QTest::newRow("English") << manual_dir + QStringLiteral("/en");
+}
+
+QStringList manual_pages(const QString &dir)
 {
     QStringList pages;
-    for (const QFileInfo &page : QDir(manual_dir).entryInfoList({QStringLiteral("*.html")}, QDir::Files))
+    for (const QFileInfo &page : QDir(dir).entryInfoList({QStringLiteral("*.html")}, QDir::Files))
         pages << page.absoluteFilePath();
     return pages;
 }
@@ -130,10 +138,12 @@ private slots:
 
     // Every local link and picture of every page leads somewhere: the file
     // exists, and a #name exists in that file as the browser reads it.
+    void manual_links_resolve_data() { add_manual_rows(); }
     void manual_links_resolve()
     {
-        const QStringList pages = manual_pages();
-        QVERIFY(pages.contains(QFileInfo(manual_dir + QStringLiteral("/index.html")).absoluteFilePath()));
+        QFETCH(QString, dir);
+        const QStringList pages = manual_pages(dir);
+        QVERIFY(pages.contains(QFileInfo(dir + QStringLiteral("/index.html")).absoluteFilePath()));
         QStringList dangling;
         QSet<QString> used_files;
         int named_places = 0;
@@ -161,19 +171,21 @@ private slots:
 
         // And every picture of the manual is shown somewhere.
         QStringList unused;
-        for (const QFileInfo &image : QDir(manual_dir + QStringLiteral("/images")).entryInfoList(QDir::Files))
+        for (const QFileInfo &image : QDir(dir + QStringLiteral("/images")).entryInfoList(QDir::Files))
             if (!used_files.contains(image.absoluteFilePath()))
                 unused << image.fileName();
         QCOMPARE(unused, QStringList());
     }
 
     // The pictures load in the help window as they are.
+    void manual_pictures_load_data() { add_manual_rows(); }
     void manual_pictures_load()
     {
+        QFETCH(QString, dir);
         HelpWindow window(nullptr);
-        window.show_page(manual_dir + QStringLiteral("/index.html"));
+        window.show_page(dir + QStringLiteral("/index.html"));
         int pictures = 0;
-        for (const QString &link : links(read_text(manual_dir + QStringLiteral("/index.html")))) {
+        for (const QString &link : links(read_text(dir + QStringLiteral("/index.html")))) {
             if (!link.endsWith(QLatin1String(".png")))
                 continue;
             ++pictures;

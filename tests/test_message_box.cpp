@@ -127,16 +127,21 @@ private slots:
 
     void error_box_shows_what_escaped_data()
     {
-        QTest::addColumn<bool>("standard");
+        QTest::addColumn<int>("kind"); // 0 a standard exception, 1 a port's error, 2 anything else
         QTest::addColumn<QString>("text");
-        QTest::newRow("standard exception shows its text") << true << "Specified device not found (COM4).";
-        QTest::newRow("anything else shows an empty text") << false << "";
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("standard exception shows its text") << 0 << "Specified device not found (COM4)." << "";
+        QTest::newRow("a port's error shows its hint below")
+            << 1 << "Can't open specified device COM2 (Error 13, Permission denied)"
+            << "/dev/ttyUSB1 открывают только члены группы dialout.";
+        QTest::newRow("anything else shows an empty text") << 2 << "" << "";
     }
 
     void error_box_shows_what_escaped()
     {
-        QFETCH(bool, standard);
+        QFETCH(int, kind);
         QFETCH(QString, text);
+        QFETCH(QString, hint);
         QList<BoxRequest> seen;
         set_box_handler([&](const BoxRequest &r) {
             seen << r;
@@ -147,8 +152,10 @@ private slots:
         QAction *item = menu.addAction(QStringLiteral("Подключить"));
         bool after = false;
         bind_menu_item(item, &menu, [&] {
-            if (standard)
+            if (kind == 0)
                 throw std::runtime_error(text.toStdString());
+            if (kind == 1)
+                throw ComPortError(text.toStdString(), PortProblem::NoPermission, hint, 13);
             throw 42;
         });
         item->trigger();
@@ -156,6 +163,7 @@ private slots:
         QTRY_VERIFY(after);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].text, text);
+        QCOMPARE(seen[0].hint, hint);
         QCOMPARE(seen[0].caption, QCoreApplication::applicationName());
         QCOMPARE(seen[0].icon, BoxIcon::Stop);
         QCOMPARE(seen[0].buttons, BoxButtons::Ok);
@@ -188,14 +196,22 @@ private slots:
     {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title;
+        QString text;
+        QString below;
         when_shown<QMessageBox>([&](QMessageBox *box) {
             icon = box->icon();
             title = box->windowTitle();
+            text = box->text();
+            below = box->informativeText();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        show_error_box(QStringLiteral("Can't open specified device COM2 (Error 13, Permission denied)"));
+        const QString error = QStringLiteral("Can't open specified device COM2 (Error 13, Permission denied)");
+        const QString hint = QStringLiteral("Добавьте себя в группу: sudo adduser $USER dialout");
+        show_error_box(error, hint);
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(title, QCoreApplication::applicationName());
+        QCOMPARE(text, error);
+        QCOMPARE(below, hint);
     }
 };
 

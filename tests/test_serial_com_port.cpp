@@ -1,5 +1,7 @@
 // The serial port over real pseudo-terminals: the test plays the adapter on
 // the master side, ZR57_COM1 names the slave.
+#include "app/language.h"
+#include "link/serial/port_errors.h"
 #include "link/serial/serial_com_port.h"
 #include "support/pseudo_terminal.h"
 
@@ -14,7 +16,9 @@
 #include <ctime>
 #include <map>
 
+#include <grp.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,11 +40,15 @@ QString cant_open(const char *device, int code)
         .arg(QString::fromLocal8Bit(std::strerror(code)));
 }
 
-QString open_error(SerialComPort &port, const char *device)
+QString open_error(SerialComPort &port, const char *device, PortProblem *problem = nullptr, QString *hint = nullptr)
 {
     try {
         port.Open(QLatin1String(device));
     } catch (const ComPortError &e) {
+        if (problem)
+            *problem = e.problem();
+        if (hint)
+            *hint = e.hint();
         return QString::fromStdString(e.what());
     }
     return QStringLiteral("opened");
@@ -188,7 +196,12 @@ private slots:
         QVERIFY(line.pty.ok());
         line.port.Open("COM1");
         SerialComPort second;
-        QCOMPARE(open_error(second, "COM1"), cant_open("COM1", EBUSY));
+        PortProblem problem = PortProblem::Other;
+        QString hint;
+        QCOMPARE(open_error(second, "COM1", &problem, &hint), cant_open("COM1", EBUSY));
+        QCOMPARE(problem, PortProblem::Busy);
+        QVERIFY2(hint.contains(QStringLiteral("занят другой программой")) && hint.contains(line.pty.slave_path()),
+                 qPrintable(hint));
         QVERIFY(!second.IsOpen());
         line.pty.send("still mine");
         QTRY_COMPARE_WITH_TIMEOUT(line.bytes, QByteArray("still mine"), patience_ms);
@@ -241,22 +254,91 @@ private slots:
     {
         QTest::addColumn<QString>("device"); // ZR57_COM4; "@" stands for a scratch folder
         QTest::addColumn<QString>("error");
-        QTest::newRow("no such device") << "@/ttyUSB9" << "Specified device not found (COM4).";
-        QTest::newRow("a folder") << "@" << cant_open("COM4", EISDIR);
-        QTest::newRow("a plain file") << "@/plain" << cant_open("COM4", ENOTTY);
+        QTest::addColumn<PortProblem>("problem");
+        QTest::addColumn<QString>("hint"); // what the hint says, among other things
+        QTest::newRow("no such device") << "@/ttyUSB9" << "Specified device not found (COM4)." << PortProblem::NotFound
+                                        << "COM4 на этой машине — устройство @/ttyUSB9, а его нет";
+        QTest::newRow("a folder") << "@" << cant_open("COM4", EISDIR) << PortProblem::Other << "";
+        QTest::newRow("a plain file") << "@/plain" << cant_open("COM4", ENOTTY) << PortProblem::Other << "";
     }
     void failed_opening()
     {
         QFETCH(QString, device);
         QFETCH(QString, error);
+        QFETCH(PortProblem, problem);
+        QFETCH(QString, hint);
         QTemporaryDir scratch;
         QVERIFY(scratch.isValid());
         QFile plain(scratch.filePath("plain"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         qputenv("ZR57_COM4", device.replace(QLatin1Char('@'), scratch.path()).toLocal8Bit());
         SerialComPort port;
-        QCOMPARE(open_error(port, "COM4"), error);
+        PortProblem met = PortProblem::BadName;
+        QString said;
+        QCOMPARE(open_error(port, "COM4", &met, &said), error);
+        QCOMPARE(met, problem);
+        hint.replace(QLatin1Char('@'), scratch.path());
+        QVERIFY2(hint.isEmpty() ? said.isEmpty() : said.contains(hint), qPrintable(said));
         QVERIFY(!port.IsOpen());
+    }
+
+    // The kind of failure from what the system said, on any machine.
+    void problems_data()
+    {
+        QTest::addColumn<int>("error"); // QSerialPort::SerialPortError
+        QTest::addColumn<int>("code");
+        QTest::addColumn<PortProblem>("problem");
+        QTest::newRow("not found") << int(QSerialPort::DeviceNotFoundError) << ENOENT << PortProblem::NotFound;
+        QTest::newRow("no permission") << int(QSerialPort::PermissionError) << EACCES << PortProblem::NoPermission;
+        QTest::newRow("not permitted") << int(QSerialPort::OpenError) << EPERM << PortProblem::NoPermission;
+        QTest::newRow("exclusive elsewhere") << int(QSerialPort::OpenError) << EBUSY << PortProblem::Busy;
+        // A lock file of another program gives no system text; its code is
+        // the nearest one (system_error_code).
+        QTest::newRow("locked elsewhere") << int(QSerialPort::PermissionError) << EBUSY << PortProblem::Busy;
+        QTest::newRow("no such device behind a node") << int(QSerialPort::OpenError) << ENXIO << PortProblem::NotFound;
+        QTest::newRow("a folder") << int(QSerialPort::OpenError) << EISDIR << PortProblem::Other;
+    }
+
+    void problems()
+    {
+        QFETCH(int, error);
+        QFETCH(int, code);
+        QFETCH(PortProblem, problem);
+        QCOMPARE(open_problem(static_cast<QSerialPort::SerialPortError>(error), code), problem);
+    }
+
+    // No permission: the hint names the group that may open the device.
+    void permission_hint_names_the_group()
+    {
+        QTemporaryDir scratch;
+        const QString device = scratch.filePath(QStringLiteral("ttyUSB0"));
+        QFile node(device);
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        const group *dialout = ::getgrnam("dialout");
+        if (!dialout || ::chown(QFile::encodeName(device).constData(), ::getuid(), dialout->gr_gid) != 0)
+            QSKIP("no group dialout to give the file to");
+        const QString hint = port_problem_hint(PortProblem::NoPermission, device, device);
+        QVERIFY2(hint.contains(QStringLiteral("группы dialout")) &&
+                     hint.contains(QStringLiteral("sudo adduser $USER dialout")),
+                 qPrintable(hint));
+    }
+
+    // In English for those who chose it: the error box shows the hint under
+    // the system's text in the window's language.
+    void hints_in_english()
+    {
+        lang::use_language(lang::Language::English);
+        QStringList hints;
+        for (const PortProblem problem : {PortProblem::NotFound, PortProblem::NoPermission, PortProblem::Busy})
+            for (const char *name : {"COM1", "/dev/ttyUSB0"})
+                hints << port_problem_hint(problem, QLatin1String(name), QStringLiteral("/dev/ttyUSB0"));
+        lang::use_language(lang::Language::Russian);
+        for (const QString &hint : hints) {
+            QVERIFY(!hint.isEmpty());
+            QVERIFY2(!hint.contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}"))), qPrintable(hint));
+        }
+        QVERIFY(port_problem_hint(PortProblem::Busy, QStringLiteral("COM1"), QStringLiteral("/dev/ttyUSB0"))
+                    .contains(QStringLiteral("занят")));
     }
 
     // The far end goes away while the port is open: the port closes once and

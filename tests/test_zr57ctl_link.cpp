@@ -1,13 +1,16 @@
 // zr57ctl against the ux40-sim program over pseudo-terminals: every command
 // that talks to a module, several ports at once, faults of the module and
-// the line, and Ctrl+C. Every run has a limit of a minute; nothing depends on
-// how fast the machine is.
+// the line with their codes for machines, signals, and output that cannot
+// be written. Every run has a limit of a minute; nothing depends on how fast
+// the machine is.
 #include "settings/settings_file.h"
 #include "support/files.h"
+#include "support/pseudo_terminal.h"
 #include "support/sample_record.h"
 #include "support/ux40_simulator.h"
 #include "support/zr57ctl_run.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,19 +19,61 @@
 #include <QTest>
 
 #include <csignal>
-#include <sys/stat.h>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
 const QString program = QStringLiteral(ZR57CTL_PROGRAM);
 const QString sim_program = QStringLiteral(UX40_SIM_PROGRAM);
 
-Ctl_run ctl(const QStringList &arguments)
+Ctl_run ctl(const QStringList &arguments, const Ctl_setting &setting = {})
 {
-    return run_zr57ctl(program, arguments);
+    return run_zr57ctl(program, arguments, setting);
 }
+
+QStringList keys_of(const QJsonObject &o)
+{
+    QStringList keys = o.keys();
+    keys.sort();
+    return keys;
+}
+
+// zr57ctl started in the background with a trace, for a test that sends it
+// signals at a chosen moment of its exchange.
+struct Background_run {
+    QProcess process;
+    QString trace;
+
+    Background_run(const QStringList &arguments, const QString &trace_file) : trace(trace_file)
+    {
+        QFile::remove(trace_file); // what it holds is this run's only
+        process.start(program, arguments + QStringList{QStringLiteral("--trace"), trace_file});
+    }
+    ~Background_run()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    // Waits until the trace holds `text`; false when it did not come.
+    bool reached(const QString &text) const
+    {
+        const QDeadlineTimer deadline(30'000);
+        while (!trace_text().contains(text)) {
+            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+    void send(int signal) const { ::kill(static_cast<pid_t>(process.processId()), signal); }
+    bool ended() { return process.waitForFinished(30'000) && process.exitStatus() == QProcess::NormalExit; }
+    QString trace_text() const { return QString::fromUtf8(read_file(trace)); }
+};
 
 QList<QJsonObject> json_lines(const QString &out)
 {
@@ -87,7 +132,8 @@ private slots:
         const Ctl_run json = ctl({QStringLiteral("info"), QStringLiteral("-p"), no_can, QStringLiteral("--json")});
         QCOMPARE(json.code, 0);
         const QJsonObject o = json_lines(json.out).value(0);
-        QCOMPARE(o[QStringLiteral("Version")].toInt(), 100);
+        QCOMPARE(o[QStringLiteral("version_word")].toInt(), 100);
+        QCOMPARE(o[QStringLiteral("version")].toString(), QStringLiteral("1.00"));
         QCOMPARE(o[QStringLiteral("can")].toBool(), false);
         QCOMPARE(o[QStringLiteral("ok")].toBool(), true);
         QVERIFY(o[QStringLiteral("Freq")].toInt() > 0);
@@ -126,6 +172,25 @@ private slots:
             QVERIFY(refused.out.contains(json ? QStringLiteral("\"ok\":false") : QString()));
             QVERIFY(json || refused.err.contains(QStringLiteral("файл %1 не записан: ").arg(pipe)));
         }
+    }
+
+    // diff against a module: the module's settings read as a source; a
+    // module that cannot be read is a failed line, told by its port.
+    void diff_against_a_module()
+    {
+        Simulators s;
+        const QString port = s.start();
+        const QString file = path(QStringLiteral("module.z57"));
+        QCOMPARE(ctl({QStringLiteral("read"), QStringLiteral("-p"), port, QStringLiteral("-o"), file}).code, 0);
+        const Ctl_run same = ctl({QStringLiteral("diff"), file, QStringLiteral("port:") + port});
+        QCOMPARE(same.code, 0);
+        QVERIFY(same.out.contains(QStringLiteral("совпадают")));
+
+        const QString missing = path(QStringLiteral("ttyNONE"));
+        const Ctl_run failed = ctl({QStringLiteral("diff"), QStringLiteral("port:") + port, QStringLiteral("port:") + missing});
+        QCOMPARE(failed.code, 1);
+        QCOMPARE(failed.out, QString());
+        QVERIFY2(failed.err.startsWith(missing + QStringLiteral(": устройство не найдено\n")), qPrintable(failed.err));
     }
 
     // The production line: a file, a number of its own, written, checked,
@@ -233,27 +298,293 @@ private slots:
                                                          .arg(QRegularExpression::escape(port)))));
     }
 
+    // Ctrl+C ends a monitor as «Отключить» does: the closing request goes
+    // out and the port is closed; the port is free again afterwards.
     void ctrl_c_closes_every_port()
     {
         Simulators s;
         const QString port = s.start();
-        QProcess monitor;
-        monitor.start(program, {QStringLiteral("monitor"), QStringLiteral("-p"), port, QStringLiteral("--trace"),
-                                path(QStringLiteral("trace.log"))});
-        QVERIFY(monitor.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.canReadLine(), 30'000);
+        Background_run monitor({QStringLiteral("monitor"), QStringLiteral("-p"), port}, path(QStringLiteral("trace.log")));
+        QVERIFY(monitor.process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.process.canReadLine(), 30'000);
 
         // Held: a second program cannot open the port.
         const Ctl_run busy = ctl({QStringLiteral("info"), QStringLiteral("-p"), port});
         QCOMPARE(busy.code, 1);
-        QVERIFY2(busy.err.startsWith(port + QStringLiteral(": Can't open specified device")), qPrintable(busy.err));
+        QVERIFY2(busy.err.startsWith(port + QStringLiteral(": устройство занято другой программой\n  ")),
+                 qPrintable(busy.err));
+        QVERIFY(busy.err.contains(QStringLiteral("fuser -v ") + port));
 
-        ::kill(static_cast<pid_t>(monitor.processId()), SIGINT);
-        QVERIFY(monitor.waitForFinished(30'000));
-        QCOMPARE(monitor.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(monitor.exitCode(), 130);
-        QVERIFY(read_file(path(QStringLiteral("trace.log"))).contains("порт закрыт"));
+        monitor.send(SIGINT);
+        QVERIFY(monitor.ended());
+        QCOMPARE(monitor.process.exitCode(), 130);
+        const QString trace = monitor.trace_text();
+        QVERIFY(trace.contains(QStringLiteral("→\t10 28 30\tзапрос режима 28h")));
+        QVERIFY(trace.contains(QStringLiteral("порт закрыт")));
         QCOMPARE(ctl({QStringLiteral("info"), QStringLiteral("-p"), port}).code, 0); // free again
+    }
+
+    // Interrupted right after the image went out, zr57ctl waits for the
+    // module's answer and closes the connection; the next command on the
+    // port finds it clean.
+    void interrupted_write_leaves_nothing_owed()
+    {
+        Simulators s;
+        const QString port = s.start({QStringLiteral("--turnaround"), QStringLiteral("400")});
+        Background_run write({QStringLiteral("write"), QStringLiteral("-p"), port, sample_file()},
+                             path(QStringLiteral("write.log")));
+        QVERIFY(write.reached(QStringLiteral("→\t42 80 00 28")));
+        write.send(SIGINT);
+        QVERIFY(write.ended());
+        QCOMPARE(write.process.exitCode(), 130);
+        const QString err = QString::fromUtf8(write.process.readAllStandardError());
+        QCOMPARE(err, QStringLiteral("%1: прервано: настройки записаны\n").arg(port));
+        const QString trace = write.trace_text();
+        const qsizetype confirmed = trace.indexOf(QStringLiteral("←\t42 80 00\t"));
+        QVERIFY(confirmed > 0);
+        QVERIFY(trace.indexOf(QStringLiteral("→\t10 28 30"), confirmed) > confirmed); // then the closing request
+
+        const Ctl_run info = ctl({QStringLiteral("info"), QStringLiteral("-p"), port, QStringLiteral("--trace"),
+                                  QStringLiteral("-")});
+        QCOMPARE(info.code, 0);
+        QVERIFY2(!info.err.contains(QStringLiteral("Параметры успешно переданы")), qPrintable(info.err));
+    }
+
+    // Bytes that a program before left waiting in the port (here a stale
+    // reply to a write) are dropped when zr57ctl opens it: its first request
+    // is answered by the reply to it. The test plays the adapter.
+    void a_port_starts_clean()
+    {
+        PseudoTerminal line;
+        QVERIFY(line.ok() && line.hold_slave());
+        line.send(QByteArray::fromHex("428000"));
+        QTRY_COMPARE_WITH_TIMEOUT(line.slave_input(), 3, 30'000);
+
+        QProcess info;
+        info.start(program, {QStringLiteral("info"), QStringLiteral("-p"), line.slave_path()});
+        QVERIFY(info.waitForStarted());
+        const QList<std::pair<QByteArray, QByteArray>> replies{
+            {"102830", "102800"}, {"102030", "102000"}, {"408000", "408000"},
+            {"4480280200", "448028026500"}, {"44801d0200", "44801d02b004"},
+        };
+        qsizetype taken = 0;
+        const QDeadlineTimer deadline(60'000);
+        while (info.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            info.waitForFinished(5);
+            const QByteArray heard = line.received().mid(taken);
+            for (const auto &[request, reply] : replies) {
+                const QByteArray frame = QByteArray::fromHex(request);
+                if (heard.startsWith(frame)) {
+                    taken += frame.size();
+                    line.send(QByteArray::fromHex(reply));
+                }
+            }
+        }
+        QCOMPARE(info.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(info.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()),
+                 QStringLiteral("%1: версия ПО 1.01, CAN2.0B поддерживается, измеренная частота 1200\n")
+                     .arg(line.slave_path()));
+    }
+
+    // A write the module never answers: the message says what may have
+    // reached it.
+    void interrupted_write_without_an_answer()
+    {
+        Simulators s;
+        const QString port = s.start({QStringLiteral("--no-answer=5")}); // four requests of the handshake first
+        Background_run write({QStringLiteral("write"), QStringLiteral("-p"), port, sample_file(), QStringLiteral("--json")},
+                             path(QStringLiteral("silent.log")));
+        QVERIFY(write.reached(QStringLiteral("→\t42 80 00 28")));
+        write.send(SIGINT);
+        QVERIFY(write.ended());
+        QCOMPARE(write.process.exitCode(), 130);
+        const QJsonObject o = json_lines(QString::fromUtf8(write.process.readAllStandardOutput())).value(0);
+        QCOMPARE(o[QStringLiteral("status")].toString(), QStringLiteral("interrupted"));
+        QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("interrupted"));
+        QCOMPARE(o[QStringLiteral("stage")].toString(), QStringLiteral("write"));
+        QCOMPARE(o[QStringLiteral("message")].toString(), QStringLiteral("прервано: образ отправлен, подтверждение не получено"));
+        QVERIFY(write.trace_text().contains(QStringLiteral("порт закрыт")));
+    }
+
+    void signals_end_the_ports_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 128 + SIGTERM;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 128 + SIGHUP;
+    }
+
+    void signals_end_the_ports()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, status);
+        Simulators s;
+        const QString port = s.start({QStringLiteral("--turnaround"), QStringLiteral("200")});
+        const QString file = path(QStringLiteral("hup.z57"));
+        Background_run read({QStringLiteral("read"), QStringLiteral("-p"), port, QStringLiteral("-o"), file},
+                            path(QStringLiteral("signal.log")));
+        QVERIFY(read.reached(QStringLiteral("порт открыт")));
+        read.send(signal);
+        QVERIFY(read.ended());
+        QCOMPARE(read.process.exitCode(), status);
+        QCOMPARE(QString::fromUtf8(read.process.readAllStandardError()), QStringLiteral("%1: прервано\n").arg(port));
+        QVERIFY(read.trace_text().contains(QStringLiteral("порт закрыт")));
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("hup.z57*")}), QStringList());
+    }
+
+    // A second Ctrl+C does not wait for the closing exchange.
+    void second_ctrl_c_ends_at_once()
+    {
+        Simulators s;
+        const QString port = s.start({QStringLiteral("--turnaround"), QStringLiteral("400")});
+        Background_run info({QStringLiteral("info"), QStringLiteral("-p"), port}, path(QStringLiteral("twice.log")));
+        QVERIFY(info.reached(QStringLiteral("→\t10 28 30")));
+        info.send(SIGINT);
+        info.send(SIGINT);
+        QVERIFY(info.ended());
+        QCOMPARE(info.process.exitCode(), 130);
+        QVERIFY(info.trace_text().contains(QStringLiteral("порт закрыт")));
+        QVERIFY(!info.trace_text().contains(QStringLiteral("соединение установлено")));
+    }
+
+    // The report, the trace and a reading that could not be written fail
+    // the run; a reader that went away ends it quietly, the port closed.
+    void output_that_is_not_written()
+    {
+        Simulators s;
+        const QString port = s.start();
+        Ctl_setting full;
+        full.stdout_file = QStringLiteral("/dev/full");
+        for (const QStringList &arguments : {QStringList{"info", "-p", port}, QStringList{"read", "-p", port, "--json"},
+                                             QStringList{"monitor", "-p", port, "--count", "1"}}) {
+            const Ctl_run run = ctl(arguments, full);
+            QCOMPARE(run.code, 1);
+            QCOMPARE(run.err, QStringLiteral("zr57ctl: стандартный вывод не записан: нет места на устройстве\n"));
+        }
+        const Ctl_run trace = ctl({QStringLiteral("info"), QStringLiteral("-p"), port, QStringLiteral("--trace"),
+                                   QStringLiteral("/dev/full")});
+        QCOMPARE(trace.code, 1);
+        QCOMPARE(trace.err, QStringLiteral("zr57ctl: журнал обмена /dev/full не записан: нет места на устройстве\n"));
+
+        const QString log = path(QStringLiteral("pipe.log"));
+        const Ctl_run pipe = run_in_shell(
+            program, QStringLiteral("\"$ZR57CTL\" monitor -p %1 --trace %2 | head -2; echo ${PIPESTATUS[0]}").arg(port, log));
+        QCOMPARE(pipe.out.split(QLatin1Char('\n')).value(2), QStringLiteral("141"));
+        QCOMPARE(pipe.err, QString());
+        const QString trace_text = QString::fromUtf8(read_file(log));
+        QVERIFY(trace_text.contains(QStringLiteral("→\t10 28 30\tзапрос режима 28h")));
+        QVERIFY(trace_text.contains(QStringLiteral("порт закрыт")));
+    }
+
+    // Two names of one device are one port.
+    void one_device_under_two_names()
+    {
+        Simulators s;
+        const QString port = s.start();
+        Ctl_setting com1;
+        com1.environment << QStringLiteral("ZR57_COM1=") + port;
+        const Ctl_run run = ctl({QStringLiteral("info"), QStringLiteral("-p"), QStringLiteral("COM1"), QStringLiteral("-p"),
+                                 port, QStringLiteral("--json")},
+                                com1);
+        QCOMPARE(run.code, 0);
+        const QList<QJsonObject> objects = json_lines(run.out);
+        QCOMPARE(objects.size(), 1);
+        QCOMPARE(objects[0][QStringLiteral("port")].toString(), QStringLiteral("COM1"));
+        QCOMPARE(objects[0][QStringLiteral("device")].toString(), port);
+    }
+
+    // read -o into a folder with ports whose paths end alike, and a file
+    // name that is no UTF-8.
+    void output_files_as_named()
+    {
+        Simulators s;
+        const QString first = s.start();
+        const QString second = s.start();
+        QDir(dir_.path()).mkpath(QStringLiteral("by-id"));
+        QDir(dir_.path()).mkpath(QStringLiteral("by-path"));
+        QDir(dir_.path()).mkpath(QStringLiteral("read"));
+        QVERIFY(QFile::link(first, path(QStringLiteral("by-id/adapter"))));
+        QVERIFY(QFile::link(second, path(QStringLiteral("by-path/adapter"))));
+        const Ctl_run run = ctl({QStringLiteral("read"), QStringLiteral("-p"), path(QStringLiteral("by-id/adapter")),
+                                 QStringLiteral("-p"), path(QStringLiteral("by-path/adapter")), QStringLiteral("-o"),
+                                 path(QStringLiteral("read"))});
+        QCOMPARE(run.code, 0);
+        QStringList files = QDir(path(QStringLiteral("read"))).entryList(QDir::Files);
+        QCOMPARE(files, (QStringList{QStringLiteral("by-id_adapter.z57"), QStringLiteral("by-path_adapter.z57")}));
+
+        const Ctl_run odd = run_in_shell(program, QStringLiteral("cd '%1' && \"$ZR57CTL\" read -p %2 -o $'out\\xff' && "
+                                                                 "cmp -s $'out\\xff.z57' read/by-id_adapter.z57; "
+                                                                 "status=$?; rm -f $'out\\xff.z57'; exit $status")
+                                                      .arg(dir_.path(), first));
+        QCOMPARE(odd.code, 0);
+    }
+
+    // Every port's object has the same keys for a command, whatever came of
+    // it, and a stable code for what went wrong.
+    void json_codes_data()
+    {
+        QTest::addColumn<QStringList>("sim");       // options; empty: no simulator, the port is `port`
+        QTest::addColumn<QStringList>("arguments"); // "PORT" stands for the port
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("stage");
+        const QStringList info{"info", "-p", "PORT", "--json"};
+        const QStringList read{"read", "-p", "PORT", "--json"};
+        const QStringList write{"write", "-p", "PORT", "@", "--verify", "--json"};
+        const QString regular = path(QStringLiteral("regular-file"));
+        write_file(regular, "x");
+        QTest::newRow("no device") << QStringList{} << info << path("ttyNONE") << 1 << "device_not_found" << "connect";
+        QTest::newRow("no serial port") << QStringList{} << info << regular << 1 << "not_a_serial_port" << "connect";
+        QTest::newRow("no module") << QStringList{"--no-module"} << info << "" << 1 << "module_not_found" << "connect";
+        QTest::newRow("mode refused") << QStringList{"--mode-unsupported"} << info << "" << 1 << "mode_unsupported"
+                                      << "connect";
+        QTest::newRow("no answer") << QStringList{"--no-answer=1"} << info << "" << 1 << "no_answer" << "connect";
+        QTest::newRow("adapter error") << QStringList{"--read-error=2"} << read << "" << 1 << "adapter_error" << "read";
+        QTest::newRow("read cut short") << QStringList{"--split=5"} << read << "" << 1 << "bad_reply" << "read";
+        QTest::newRow("write refused") << QStringList{"--write-error=1"} << write << "" << 1 << "adapter_error"
+                                       << "write";
+        // The read-back cut short is a failed line, not a difference.
+        QTest::newRow("read-back cut short") << QStringList{"--split=6"} << write << "" << 1 << "bad_reply" << "verify";
+        QTest::newRow("module differs") << QStringList{"--corrupt-write=1"} << write << "" << 3 << "verify_differs"
+                                        << "verify";
+    }
+
+    void json_codes()
+    {
+        QFETCH(QStringList, sim);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, port);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        QFETCH(QString, stage);
+        Simulators s;
+        const QString good = s.start();
+        if (port.isEmpty())
+            port = s.start(sim);
+        auto with = [&arguments, this](const QString &on) {
+            QStringList a = arguments;
+            a.replaceInStrings(QStringLiteral("PORT"), on);
+            a.replaceInStrings(QStringLiteral("@"), sample_file());
+            return a;
+        };
+        const Ctl_run run = ctl(with(port));
+        QCOMPARE(run.code, status);
+        const QJsonObject o = json_lines(run.out).value(0);
+        QCOMPARE(o[QStringLiteral("error")].toString(), error);
+        QCOMPARE(o[QStringLiteral("stage")].toString(), stage);
+        QCOMPARE(o[QStringLiteral("ok")].toBool(), false);
+        QVERIFY(!o[QStringLiteral("message")].toString().isEmpty());
+
+        const QJsonObject done = json_lines(ctl(with(good)).out).value(0);
+        QCOMPARE(done[QStringLiteral("ok")].toBool(), true);
+        QVERIFY(done[QStringLiteral("error")].isNull());
+        QCOMPARE(keys_of(o), keys_of(done));
+        for (const QString &key : keys_of(done)) // no two keys that differ only in case
+            QCOMPARE(keys_of(done).filter(key, Qt::CaseInsensitive).filter(QRegularExpression(
+                         QStringLiteral("^%1$").arg(key), QRegularExpression::CaseInsensitiveOption)).size(),
+                     1);
     }
 
     void trace_logs_frames_and_events()
@@ -278,11 +609,11 @@ private slots:
     {
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << path(QStringLiteral("ttyNONE")) << "Specified device not found";
+        QTest::newRow("missing") << path(QStringLiteral("ttyNONE")) << "устройство не найдено";
         const QString regular = path(QStringLiteral("regular-file"));
         write_file(regular, "x");
         QTest::newRow("regular file") << regular << "не является последовательным портом";
-        QTest::newRow("not a terminal") << "/dev/null" << "Can't";
+        QTest::newRow("not a terminal") << "/dev/null" << "устройство не открывается: не терминал";
     }
 
     void ports_that_cannot_serve()

@@ -1,23 +1,30 @@
 // zr57ctl without a module: showing and comparing settings files, the help,
 // and every kind of bad input, which ends with one message and status 2
 // before any port is touched.
+#include "cli/output_files.h"
+#include "cli/signals.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
 #include "support/sample_record.h"
 #include "support/zr57ctl_run.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/stat.h>
+
 namespace {
 
 const QString program = QStringLiteral(ZR57CTL_PROGRAM);
 
-Ctl_run ctl(const QStringList &arguments)
+Ctl_run ctl(const QStringList &arguments, const Ctl_setting &setting = {})
 {
-    return run_zr57ctl(program, arguments);
+    return run_zr57ctl(program, arguments, setting);
 }
 
 QJsonObject json_of(const QString &line)
@@ -157,7 +164,16 @@ private slots:
         QTest::newRow("json and csv") << QStringList{"monitor", "-p", port, "--json", "--csv"} << "--csv";
         QTest::newRow("one output file for two ports")
             << QStringList{"read", "-p", port, "-p", port + "2", "-o", path("x.z57")} << "папку";
-        QTest::newRow("missing file") << QStringList{w, p, port, path("none.z57")} << "Файл не удается открыть.";
+        QTest::newRow("missing file") << QStringList{w, p, port, path("none.z57")}
+                                      << "Файл не удается открыть. (нет такого файла или каталога)";
+        QTest::newRow("a folder for a file") << QStringList{w, p, port, dir_.path()}
+                                             << "Файл не удается открыть. (это каталог, а не файл)";
+        QTest::newRow("a device for a file") << QStringList{"show", "/dev/null"}
+                                             << "/dev/null: Файл не удается открыть. (это устройство, а не файл)";
+        const QString pipe = path(QStringLiteral("pipe.z57"));
+        ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
+        QTest::newRow("a pipe for a file") << QStringList{"diff", pipe, good}
+                                           << "Файл не удается открыть. (это именованный канал, а не файл)";
         QTest::newRow("short file") << QStringList{w, p, port, shorter}
                                     << "Файл поврежден, загрузка данных не выполнена.";
         QTest::newRow("wrong CRC") << QStringList{w, p, port, crc} << "Файл поврежден, загрузка данных не выполнена.";
@@ -173,14 +189,39 @@ private slots:
         QTest::newRow("set unknown field") << QStringList{w, p, port, good, set, "Board=1"} << "нет поля «Board»";
         QTest::newRow("set without value") << QStringList{w, p, port, good, set, "Number_board"} << "ПОЛЕ=ЗНАЧЕНИЕ";
         QTest::newRow("set out of range") << QStringList{w, p, port, good, set, "RS485_adres=248"}
-                                          << "Неверное значение адреса ЖР57 для интерфейса RS485.";
+                                          << "Неверное значение адреса ЖР57 для интерфейса RS485. (от 1 до 247)";
+        for (const char *typed : {"1e2", "0x10", "17abc", "-5"})
+            QTest::addRow("set %s, no number", typed)
+                << QStringList{w, p, port, good, set, QStringLiteral("Number_board=") + QLatin1String(typed)}
+                << QStringLiteral("«%1» — не число").arg(QLatin1String(typed));
+        // The window's hint says "от 0.00 до 8.30"; the pause stops at 255
+        // steps of 30 ms, which 7.67 is the last text of.
+        for (const char *typed : {"8.30", "7.68"})
+            QTest::addRow("set Time_start=%s, beyond what is taken", typed)
+                << QStringList{w, p, port, good, set, QStringLiteral("Time_start=") + QLatin1String(typed)}
+                << "Неверное значение длительности паузы после включения питания. (от 0.00 до 7.67)";
+        QTest::newRow("set a half-second field beyond its mask") << QStringList{w, p, port, good, set, "Time_measur=100"}
+                                                                 << "(от 0.5 до 99.9)";
         QTest::newRow("set no such item") << QStringList{w, p, port, good, set, "RS485_rate=115200"}
                                           << "нет такого пункта";
         QTest::newRow("set bad pattern") << QStringList{w, p, port, good, set, "LED_Stop=FFFF"}
                                          << "восемь шестнадцатеричных цифр";
         QTest::newRow("set the frequency") << QStringList{w, p, port, good, set, "Freq=1"} << "Freq";
         QTest::newRow("trace file not writable")
-            << QStringList{"info", "-p", port, "--trace", path("no-dir/trace.log")} << "журнал обмена";
+            << QStringList{"info", "-p", port, "--trace", path("no-dir/trace.log")}
+            << "журнал обмена " + path("no-dir/trace.log") + " не открыт: нет такого файла или каталога";
+        QTest::newRow("empty port name") << QStringList{"info", "-p", ""} << "-p «»: пустое имя порта";
+        QTest::newRow("empty output name") << QStringList{"read", "-p", port, "-o", ""} << "-o: пустое имя файла";
+        QTest::newRow("empty trace name") << QStringList{"info", "-p", port, "--trace", ""} << "--trace: пустое имя";
+        QTest::newRow("output folder missing") << QStringList{"read", "-p", port, "-o", path("no-dir/x.z57")}
+                                               << "файл " + path("no-dir/x.z57") + " не записать: папка "
+                                                      + path("no-dir") + " недоступна";
+        QTest::newRow("output in a file's place") << QStringList{"read", "-p", port, "-o", good + "/x"}
+                                                  << "не папка";
+        QTest::newRow("two ports, one file name") << QStringList{"read", "-p", "ttyX", "-p", "/ttyX", "-o", dir_.path()}
+                                                  << "дали бы одно имя файла";
+        QTest::newRow("diff port without a port") << QStringList{"diff", good, "port:"} << "после port: нужен порт";
+        QTest::newRow("diff one port twice") << QStringList{"diff", "port:" + port, "port:" + port} << "один порт";
     }
 
     void bad_input()
@@ -192,6 +233,125 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY2(run.err.startsWith(QStringLiteral("zr57ctl: ")), qPrintable(run.err));
+    }
+
+    // read -o with several ports: a file per port, named so that no two
+    // ports share one.
+    void output_file_names_data()
+    {
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QStringList>("names"); // in the folder; empty with an error
+        QTest::newRow("last parts differ") << QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1"}
+                                           << QStringList{"ttyUSB0.z57", "ttyUSB1.z57"};
+        QTest::newRow("same last part")
+            << QStringList{"/dev/serial/by-id/usb-A-port0", "/dev/serial/by-path/usb-A-port0", "/dev/ttyS0"}
+            << QStringList{"by-id_usb-A-port0.z57", "by-path_usb-A-port0.z57", "ttyS0.z57"};
+        QTest::newRow("names with the joining character")
+            << QStringList{"/x/a_b", "/y/a/b", "/z/a/b"} << QStringList{"x_a_b.z57", "y_a_b.z57", "z_a_b.z57"};
+        QTest::newRow("nothing left to tell them by") << QStringList{"COM1", "/COM1"} << QStringList{};
+    }
+
+    void output_file_names()
+    {
+        QFETCH(QStringList, ports);
+        QFETCH(QStringList, names);
+        const cli::Output_files out = cli::output_files(dir_.path(), ports);
+        QStringList expected;
+        for (const QString &name : names)
+            expected << QDir(dir_.path()).filePath(name);
+        QCOMPARE(out.files, expected);
+        QCOMPARE(out.error.isEmpty(), !names.isEmpty());
+    }
+
+    // zr57ctl speaks Russian under every locale, the system's reasons too.
+    void russian_under_every_locale_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QStringList{"show", path("none.z57")}
+                                      << "Файл не удается открыть. (нет такого файла или каталога)";
+        QTest::newRow("missing port") << QStringList{"info", "-p", path("ttyNONE")} << "устройство не найдено";
+        QTest::newRow("bad option") << QStringList{"info", "--fast"} << "fast";
+    }
+
+    void russian_under_every_locale()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QStringList said;
+        for (const char *locale : {"C", "C.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"}) {
+            const QString lang = QString::fromLatin1(locale);
+            const Ctl_run run = ctl(arguments, {{"LANG=" + lang, "LC_ALL=" + lang, "LANGUAGE="}});
+            QVERIFY2(run.err.contains(message), qPrintable(lang + ": " + run.err));
+            said << run.err;
+        }
+        said.removeDuplicates();
+        QCOMPARE(said.size(), 1);
+    }
+
+    // A port that does not open is told with the device it stands for and
+    // what to do about it.
+    void port_failures_name_the_device()
+    {
+        const QString device = path(QStringLiteral("ttyUSB9"));
+        const Ctl_run run = ctl({QStringLiteral("info"), QStringLiteral("-p"), QStringLiteral("COM4")},
+                                {{QStringLiteral("ZR57_COM4=") + device}});
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.err, QStringLiteral("COM4: устройство %1 не найдено\n"
+                                         "  COM4 на этой машине — устройство %1, а его нет. Подключите адаптер UX40 "
+                                         "или укажите его устройство в переменной ZR57_COM4.\n")
+                              .arg(device));
+    }
+
+    // Output that cannot be written is no success; a reader that went away
+    // ends the program quietly, as SIGPIPE ends programs.
+    void output_that_is_not_written()
+    {
+        const QString file = saved(QStringLiteral("sample.z57"), sample_record());
+        const QString other = saved(QStringLiteral("other.z57"), Settings_struct{});
+        for (const QStringList &arguments : {QStringList{"show", file}, QStringList{"show", file, "--json"},
+                                             QStringList{"diff", file, other}, QStringList{"--help"}}) {
+            const Ctl_run full = ctl(arguments, {{}, QStringLiteral("/dev/full")});
+            QCOMPARE(full.code, 1);
+            QCOMPARE(full.err, QStringLiteral("zr57ctl: стандартный вывод не записан: нет места на устройстве\n"));
+        }
+        Ctl_setting reader_gone;
+        reader_gone.reader_gone = true;
+        const Ctl_run pipe = ctl({QStringLiteral("show"), file}, reader_gone);
+        QCOMPARE(pipe.signal, SIGPIPE);
+        QCOMPARE(pipe.err, QString());
+    }
+
+    // File names are taken as the system gives them, UTF-8 or not.
+    void names_that_are_no_utf8()
+    {
+        const QString file = saved(QStringLiteral("sample.z57"), sample_record());
+        const Ctl_run run = run_in_shell(
+            program, QStringLiteral("cd '%1' && cp '%2' $'bad\\xff.z57' && \"$ZR57CTL\" show $'bad\\xff.z57' --json; "
+                                    "status=$?; rm $'bad\\xff.z57'; exit $status")
+                         .arg(dir_.path(), file));
+        QCOMPARE(run.code, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(json_of(run.out)[QStringLiteral("settings")][QStringLiteral("Number_board")].toInt(), 19);
+
+        const Ctl_run missing = run_in_shell(program, QStringLiteral("\"$ZR57CTL\" show $'%1/gone\\xff.z57'")
+                                                          .arg(dir_.path()));
+        QCOMPARE(missing.code, 2);
+        QVERIFY(missing.err.contains(QStringLiteral("нет такого файла")));
+    }
+
+    // A signal that comes while read -o writes its file waits until the
+    // file is whole or gone: the program is not ended half way, and the
+    // signal is taken afterwards.
+    void signals_wait_for_a_file()
+    {
+        const cli::Interruptions interruptions({});
+        {
+            const cli::Signals_held held;
+            ::raise(SIGHUP);
+            QCOMPARE(cli::signal_taken(), 0);
+        }
+        QCOMPARE(cli::signal_taken(), SIGHUP);
     }
 };
 

@@ -3,9 +3,11 @@
 
 #include "cli/command_line.h"
 
-// Needs a QCoreApplication. Ctrl+C (SIGINT) and SIGTERM end every link with
-// its port closed.
+namespace cli {
+
+// Needs a QCoreApplication. Ctrl+C (SIGINT), SIGTERM and SIGHUP end every
+// link as «Отключить» does (a second one at once); output that could not be
+// written fails the run (signals.h, output.h).
 int run_cli(const Cli_request &request);
 
-// One line of the program's own on stderr: "zr57ctl: <text>".
-void print_error(const QString &text);
+} // namespace cli

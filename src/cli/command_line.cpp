@@ -1,9 +1,9 @@
 #include "cli/command_line.h"
 
 #include "link/port_name.h"
+#include "settings/file_name.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <glob.h>
 
@@ -36,10 +36,10 @@ QStringList expand_port(const QString &port)
         return {port};
     glob_t found{};
     QStringList ports;
-    const QByteArray pattern = QFile::encodeName(port);
+    const QByteArray pattern = file_name_to_system(port);
     if (::glob(pattern.constData(), 0, nullptr, &found) == 0)
         for (std::size_t i = 0; i < found.gl_pathc; ++i)
-            ports << QFile::decodeName(found.gl_pathv[i]);
+            ports << file_name_from_system(found.gl_pathv[i]);
     ::globfree(&found);
     return ports;
 }
@@ -124,22 +124,44 @@ Parsed_command_line parse_command_line(const QStringList &arguments)
         if (parser.isSet(b.option) && !b.allowed)
             return error(QStringLiteral("ключ --%1 не относится к команде %2").arg(b.option.names().constLast(), name));
 
+    // Every port is named well before any is opened; two names of one
+    // device are one port.
     QStringList seen;
     for (const QString &value : parser.values(port)) {
         const QStringList expanded = expand_port(value);
         if (expanded.isEmpty())
             return error(QStringLiteral("шаблон портов «%1» не соответствует ни одному устройству").arg(value));
         for (const QString &p : expanded) {
+            if (QString why; !resolve_port_name(p, &why))
+                return error(QStringLiteral("-p «%1»: %2").arg(p, why));
             if (seen.contains(port_identity(p)))
                 continue;
             seen << port_identity(p);
             r.ports << p;
         }
     }
+    if (r.command == Command::Diff) {
+        static const QString port_prefix = QStringLiteral("port:");
+        QStringList sources;
+        for (const QString &source : std::as_const(r.arguments)) {
+            if (!source.startsWith(port_prefix))
+                continue;
+            const QString p = source.mid(port_prefix.size());
+            if (p.isEmpty())
+                return error(QStringLiteral("%1: после port: нужен порт").arg(source));
+            if (QString why; !resolve_port_name(p, &why))
+                return error(QStringLiteral("%1: %2").arg(source, why));
+            if (sources.contains(port_identity(p)))
+                return error(QStringLiteral("оба источника — один порт %1").arg(p));
+            sources << port_identity(p);
+        }
+    }
     if (command->needs_ports && r.ports.isEmpty())
         return error(QStringLiteral("команде %1 нужен порт: -p ПОРТ").arg(name));
 
     r.output = parser.value(output);
+    if (parser.isSet(output) && r.output.isEmpty())
+        return error(QStringLiteral("-o: пустое имя файла"));
     r.sets = parser.values(set);
     r.verify = parser.isSet(verify);
     r.store = parser.isSet(store);
@@ -153,11 +175,11 @@ Parsed_command_line parse_command_line(const QStringList &arguments)
         if (!ok || r.count <= 0)
             return error(QStringLiteral("--count ожидает целое число больше 0, а не «%1»").arg(parser.value(count)));
     }
-    if (parser.isSet(trace))
+    if (parser.isSet(trace)) {
         r.trace = parser.value(trace);
-    if (r.command == Command::Read && !r.output.isEmpty() && r.ports.size() > 1
-        && !QFileInfo(r.output).isDir())
-        return error(QStringLiteral("с несколькими портами -o называет существующую папку, а не файл «%1»").arg(r.output));
+        if (r.trace->isEmpty())
+            return error(QStringLiteral("--trace: пустое имя файла"));
+    }
     parsed.outcome = Parsed_command_line::Outcome::Run;
     return parsed;
 }

@@ -12,7 +12,7 @@ inline constexpr int done = 0;
 inline constexpr int failed = 1;      // the module or the line failed on some port
 inline constexpr int bad_input = 2;   // bad command line or unusable input file
 inline constexpr int differs = 3;     // --verify or diff found a difference
-inline constexpr int interrupted = 130; // Ctrl+C
+// A run that a signal ended: 128 + the signal (130 for Ctrl+C).
 } // namespace exit_status
 
 enum class Command { Info, Read, Write, Reset, Store, Show, Diff, Monitor };
@@ -20,7 +20,7 @@ enum class Command { Info, Read, Write, Reset, Store, Show, Diff, Monitor };
 struct Cli_request {
     Command command = Command::Info;
     QStringList ports;     // expanded, without duplicates
-    QStringList arguments; // the command's own: FILE, or A and B
+    QStringList arguments; // the command's own: FILE, or A and B (port:PORT checked)
     QString output;        // read -o
     QStringList sets;      // write/show --set FIELD=VALUE, in order
     bool verify = false;

@@ -3,6 +3,9 @@
 // and without a display; every port its own link, all in one event loop.
 #include "cli/cli_run.h"
 #include "cli/command_line.h"
+#include "cli/output.h"
+#include "cli/signals.h"
+#include "settings/file_name.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -10,10 +13,9 @@
 
 #include <zr57_version.h>
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
+    cli::ignore_sigpipe();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zr57ctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZR57_VERSION));
@@ -22,21 +24,26 @@ int main(int argc, char *argv[])
     if (qt.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt);
 
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // File names exactly as the system gives them (file_name.h).
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << file_name_from_system(argv[i]);
     const Parsed_command_line parsed = parse_command_line(arguments);
+    int status = exit_status::done;
     switch (parsed.outcome) {
     case Parsed_command_line::Outcome::Help:
-        std::fputs(help_text().toUtf8().constData(), stdout);
-        return exit_status::done;
+        cli::print(help_text());
+        break;
     case Parsed_command_line::Outcome::Version:
-        std::printf("zr57ctl %s\n", ZR57_VERSION);
-        return exit_status::done;
+        cli::print(QStringLiteral("zr57ctl %1\n").arg(QStringLiteral(ZR57_VERSION)));
+        break;
     case Parsed_command_line::Outcome::Error:
-        print_error(parsed.error + QStringLiteral("\nПодробнее: zr57ctl --help"));
+        cli::print_error(parsed.error + QStringLiteral("\nПодробнее: zr57ctl --help"));
         return exit_status::bad_input;
     case Parsed_command_line::Outcome::Run:
-        break;
+        return cli::run_cli(parsed.request);
     }
-    return run_cli(parsed.request);
+    if (const int output = cli::end_of_output(); output >= 0)
+        return output;
+    return status;
 }

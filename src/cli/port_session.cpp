@@ -2,6 +2,8 @@
 
 #include "cli/settings_report.h"
 #include "link/link_texts.h"
+#include "link/port_name.h"
+#include "settings/system_errors.h"
 
 #include <exception>
 
@@ -12,10 +14,73 @@ namespace {
 // reply that the link ignores (an unexpected one) and that ends nothing.
 constexpr qint64 step_patience_ms = 5000;
 // How long the end of the connection may take before the port is closed
-// without it.
+// without it: the reply still owed (at most the link's time-out of a
+// second), then the closing exchange.
 constexpr qint64 disconnect_patience_ms = 3000;
+// A closing exchange spoilt by a late reply is tried again, once.
+constexpr int closing_tries = 2;
+
+// What a port that would not open comes to, in Russian whatever the locale,
+// naming the device the port stands for when that is another name.
+QString port_failure_text(const ComPortError &error, const QString &port, const QString &device)
+{
+    const QString which = device.isEmpty() || device == port ? QString() : QLatin1Char(' ') + device;
+    const int code = error.system_code();
+    const QString reason = code != 0 ? QStringLiteral(": %1 (ошибка %2)").arg(system_error_text(code)).arg(code)
+                                     : QString();
+    switch (error.problem()) {
+    case PortProblem::NotFound:
+        return QStringLiteral("устройство%1 не найдено").arg(which);
+    case PortProblem::NoPermission:
+        return QStringLiteral("нет доступа к устройству%1%2").arg(which, reason);
+    case PortProblem::Busy:
+        return QStringLiteral("устройство%1 занято другой программой").arg(which);
+    case PortProblem::Other:
+        if (code != 0)
+            return QStringLiteral("устройство%1 не открывается%2").arg(which, reason);
+        break;
+    default:
+        break;
+    }
+    // The port's own account, already in Russian (a name that names no
+    // port, a file that is no serial device, a network port).
+    return QString::fromLocal8Bit(error.what());
+}
 
 } // namespace
+
+QString PortSession::stage_name(Step step)
+{
+    switch (step) {
+    case Step::Connect:
+        return QStringLiteral("connect");
+    case Step::Write:
+        return QStringLiteral("write");
+    case Step::Verify:
+        return QStringLiteral("verify");
+    case Step::Store:
+        return QStringLiteral("store");
+    case Step::Reset:
+        return QStringLiteral("reset");
+    case Step::Read:
+        return QStringLiteral("read");
+    case Step::WaitFreq:
+    case Step::Monitor:
+        return QStringLiteral("poll");
+    case Step::Disconnect:
+        return QStringLiteral("disconnect");
+    case Step::Idle:
+    case Step::Finished:
+        break;
+    }
+    return {};
+}
+
+QString error_code_of(const LinkEvent &event)
+{
+    return QString::fromLatin1(event.fault == LinkFault::PortFailed ? problem_name(event.problem)
+                                                                    : fault_name(event.fault));
+}
 
 PortSession::PortSession(QString port, SessionPlan plan)
     : port_(std::move(port)), plan_(plan), link_(record_, device_, view_)
@@ -23,6 +88,8 @@ PortSession::PortSession(QString port, SessionPlan plan)
     link_.set_port_name(port_);
     link_.add_trace(this);
     link_.add_listener(this);
+    if (const std::optional<PortName> name = resolve_port_name(port_))
+        result_.device = name->text();
 
     steps_.push_back(Step::Connect);
     switch (plan_.task) {
@@ -85,11 +152,20 @@ void PortSession::begin(Step step)
     case Step::Connect:
         try {
             link_.MainMenu_connectClick();
-        } catch (const std::exception &e) {
+            result_.device = device_.Device();
+        } catch (const ComPortError &e) {
             // The port is closed and nothing is pending: nothing to wait for.
             result_.status = PortResult::Status::Failed;
+            result_.error = port_failure_text(e, port_, result_.device);
+            result_.hint = e.hint();
+            result_.error_code = QString::fromLatin1(problem_name(e.problem()));
+            result_.stage = stage_name(step);
+            finish();
+        } catch (const std::exception &e) {
+            result_.status = PortResult::Status::Failed;
             result_.error = QString::fromLocal8Bit(e.what());
-            result_.fault = LinkFault::PortFailed;
+            result_.error_code = QString::fromLatin1(problem_name(PortProblem::Other));
+            result_.stage = stage_name(step);
             finish();
         }
         break;
@@ -113,11 +189,7 @@ void PortSession::begin(Step step)
         step_limit_ms_ = 0; // until interrupted or enough values
         break;
     case Step::Disconnect:
-        step_limit_ms_ = disconnect_patience_ms;
-        if (disconnected_)
-            finish();
-        else
-            link_.Main_menu_disconClick();
+        end_connection();
         break;
     case Step::Idle:
     case Step::Finished:
@@ -134,17 +206,32 @@ void PortSession::next()
         finish();
 }
 
+// Ends the connection as the window's "Отключить" does, unless it has ended.
+void PortSession::end_connection()
+{
+    step_ = Step::Disconnect;
+    step_index_ = steps_.size() - 1;
+    step_clock_.start();
+    step_limit_ms_ = disconnect_patience_ms;
+    if (disconnected_ || !link_.port_open()) {
+        finish();
+        return;
+    }
+    ++closing_attempts_;
+    link_.Main_menu_disconClick();
+}
+
 // The link has ended the connection itself (its time-out, an adapter error)
 // or is ending it ("Модуль ЖР57 не обнаружен."): only wait for the end.
 // Otherwise the session ends the connection as the window's "Отключить"
 // does.
-void PortSession::fail(const QString &error, bool link_ends_itself, LinkFault fault, std::uint8_t code)
+void PortSession::fail(const QString &error, const QString &code, bool link_ends_itself)
 {
     if (result_.status == PortResult::Status::Running) {
         result_.status = PortResult::Status::Failed;
         result_.error = error;
-        result_.fault = fault;
-        result_.code = code;
+        result_.error_code = code;
+        result_.stage = stage_name(step_);
         const char *what = nullptr;
         switch (step_) {
         case Step::Write:
@@ -168,16 +255,21 @@ void PortSession::fail(const QString &error, bool link_ends_itself, LinkFault fa
         if (what)
             result_.error = QStringLiteral("%1: %2").arg(QString::fromUtf8(what), error);
     }
-    if (disconnected_) {
-        finish();
+    if (link_ends_itself) {
+        step_ = Step::Disconnect;
+        step_index_ = steps_.size() - 1;
+        step_clock_.start();
+        step_limit_ms_ = disconnect_patience_ms;
+        if (disconnected_)
+            finish();
         return;
     }
-    step_ = Step::Disconnect;
-    step_index_ = steps_.size() - 1;
-    step_clock_.start();
-    step_limit_ms_ = disconnect_patience_ms;
-    if (!link_ends_itself)
-        link_.Main_menu_disconClick();
+    end_connection();
+}
+
+void PortSession::fail_by(const LinkEvent &event, bool link_ends_itself)
+{
+    fail(link_text::fault_text(event.fault, event.code, event.detail), error_code_of(event), link_ends_itself);
 }
 
 void PortSession::finish()
@@ -191,6 +283,8 @@ void PortSession::finish()
     step_ = Step::Finished;
     if (result_.status == PortResult::Status::Running)
         result_.status = PortResult::Status::Done;
+    if (result_.status == PortResult::Status::Interrupted)
+        result_.error = interrupted_text();
     if (on_finished)
         QTimer::singleShot(0, [this] {
             if (on_finished)
@@ -198,13 +292,73 @@ void PortSession::finish()
         });
 }
 
+// What may have reached the module by the end of an interrupted task.
+QString PortSession::interrupted_text() const
+{
+    // A command to the module: not sent, sent and not confirmed, confirmed.
+    auto command = [](bool sent, bool done, const char *done_text) {
+        if (done)
+            return QString::fromUtf8(done_text);
+        return sent ? QString() : QStringLiteral("модуль не изменён");
+    };
+    QStringList said;
+    switch (plan_.task) {
+    case Task::Write:
+        if (!write_sent_) {
+            said << QStringLiteral("модуль не изменён");
+        } else if (!result_.write_done) {
+            said << QStringLiteral("образ отправлен, подтверждение не получено");
+        } else {
+            said << QStringLiteral("настройки записаны");
+            if (plan_.verify)
+                said << (result_.verified ? QStringLiteral("проверены") : QStringLiteral("не проверены"));
+            if (plan_.store && result_.store_done)
+                said << QStringLiteral("сохранены в энергонезависимой памяти");
+            else if (plan_.store && store_sent_)
+                said << QStringLiteral("запрос сохранения отправлен, подтверждение не получено");
+            else if (plan_.store)
+                said << QStringLiteral("в энергонезависимой памяти не сохранены");
+        }
+        break;
+    case Task::Reset:
+        said << command(reset_sent_, result_.reset_done, "модуль сброшен");
+        if (said.constLast().isEmpty())
+            said.last() = QStringLiteral("запрос сброса отправлен, подтверждение не получено");
+        break;
+    case Task::Store:
+        said << command(store_sent_, result_.store_done, "настройки сохранены в энергонезависимой памяти");
+        if (said.constLast().isEmpty())
+            said.last() = QStringLiteral("запрос сохранения отправлен, подтверждение не получено");
+        break;
+    case Task::Info:
+    case Task::Read:
+    case Task::Monitor:
+        break;
+    }
+    return said.isEmpty() ? QStringLiteral("прервано") : QStringLiteral("прервано: ") + said.join(QStringLiteral(", "));
+}
+
 void PortSession::interrupt()
+{
+    if (step_ == Step::Finished || step_ == Step::Disconnect || interrupted_)
+        return;
+    interrupted_ = true;
+    if (result_.status == PortResult::Status::Running) {
+        result_.status = PortResult::Status::Interrupted;
+        result_.error_code = QStringLiteral("interrupted");
+        result_.stage = stage_name(step_);
+    }
+    end_connection();
+}
+
+void PortSession::abort()
 {
     if (step_ == Step::Finished)
         return;
     if (result_.status == PortResult::Status::Running) {
         result_.status = PortResult::Status::Interrupted;
-        result_.error = QStringLiteral("прервано");
+        result_.error_code = QStringLiteral("interrupted");
+        result_.stage = stage_name(step_);
     }
     link_.Status_no_connect();
     finish();
@@ -218,7 +372,7 @@ void PortSession::advance()
     const bool overdue = step_limit_ms_ > 0 && step_clock_.elapsed() > step_limit_ms_;
 
     if (step_ == Step::Disconnect) {
-        if (disconnected_) {
+        if (disconnected_ || !link_.port_open()) {
             finish();
         } else if (overdue) {
             link_.Status_no_connect();
@@ -228,22 +382,20 @@ void PortSession::advance()
     }
 
     if (ended_) {
-        fail(link_text::fault_text(ended_->fault, ended_->code, ended_->detail), true, ended_->fault, ended_->code);
+        fail_by(*ended_, true);
         return;
     }
     if (failed_) {
         // "Модуль ЖР57 не обнаружен.": the link ends the connection itself.
-        fail(link_text::fault_text(failed_->fault, failed_->code, failed_->detail),
-             failed_->fault == LinkFault::ModuleNotFound, failed_->fault, failed_->code);
+        fail_by(*failed_, failed_->fault == LinkFault::ModuleNotFound);
         return;
     }
     if (disconnected_) {
-        fail(QStringLiteral("соединение с модулем прервано"), true);
+        fail(QStringLiteral("соединение с модулем прервано"), QStringLiteral("connection_lost"), true);
         return;
     }
     if (poll_failed_ && (step_ == Step::WaitFreq || step_ == Step::Monitor)) {
-        fail(link_text::fault_text(poll_failed_->fault, poll_failed_->code), false, poll_failed_->fault,
-             poll_failed_->code);
+        fail_by(*poll_failed_, false);
         return;
     }
 
@@ -261,9 +413,12 @@ void PortSession::advance()
             if (!differing_fields(plan_.to_write, *result_.read).isEmpty()) {
                 result_.status = PortResult::Status::Differs;
                 result_.error = QStringLiteral("модуль хранит не то, что было записано");
-                fail(result_.error, false); // nothing is stored then
+                result_.error_code = QStringLiteral("verify_differs");
+                result_.stage = stage_name(step_);
+                end_connection(); // nothing is stored then
                 return;
             }
+            result_.verified = true;
             return next();
         }
         break;
@@ -285,13 +440,17 @@ void PortSession::advance()
         break;
     }
     if (overdue)
-        fail(QStringLiteral("модуль не завершил операцию: нет ожидаемого ответа"), false);
+        fail(QStringLiteral("модуль не завершил операцию: нет ожидаемого ответа"), QStringLiteral("unfinished"),
+             false);
 }
 
 void PortSession::link_event(const LinkEvent &event)
 {
     switch (event.kind) {
     case LinkEvent::Kind::Started:
+        write_sent_ = write_sent_ || event.op == LinkOp::Write;
+        store_sent_ = store_sent_ || event.op == LinkOp::Store;
+        reset_sent_ = reset_sent_ || event.op == LinkOp::Reset;
         break;
     case LinkEvent::Kind::Connected:
         connected_ = true;
@@ -307,8 +466,11 @@ void PortSession::link_event(const LinkEvent &event)
     case LinkEvent::Kind::Frequency:
         result_.freq = event.value;
         ++freq_count_;
-        if (step_ == Step::Monitor && on_frequency)
-            on_frequency(*this, event.value);
+        if (step_ == Step::Monitor) {
+            ++result_.values;
+            if (on_frequency)
+                on_frequency(*this, event.value);
+        }
         break;
     case LinkEvent::Kind::SettingsRead: {
         Settings_struct read{};
@@ -319,6 +481,9 @@ void PortSession::link_event(const LinkEvent &event)
     }
     case LinkEvent::Kind::Done:
         write_done_ = true;
+        result_.write_done = result_.write_done || event.op == LinkOp::Write;
+        result_.store_done = result_.store_done || event.op == LinkOp::Store;
+        result_.reset_done = result_.reset_done || event.op == LinkOp::Reset;
         break;
     case LinkEvent::Kind::Failed:
         if (event.op == LinkOp::Poll) {
@@ -326,6 +491,12 @@ void PortSession::link_event(const LinkEvent &event)
             // short is only no reading.
             if (!poll_failed_ && event.fault != LinkFault::BadReply)
                 poll_failed_ = event;
+        } else if (event.op == LinkOp::Disconnect) {
+            // A late reply taken for the closing one: close again.
+            if (step_ == Step::Disconnect && closing_attempts_ < closing_tries && link_.port_open()) {
+                ++closing_attempts_;
+                link_.Main_menu_disconClick();
+            }
         } else if (!failed_) {
             failed_ = event;
         }

@@ -2,11 +2,12 @@
 // own ModuleLink and the link's clock (LinkDriver), the commands going
 // through the window's menu handlers. The link's view shows nothing and
 // answers every question "Да" (the user's command is the confirmation); what
-// came of each step the session learns from the link's events.
+// came of each step the session learns from the link's events alone.
 //
 // A session runs one task as a chain of steps (connect, the operation,
 // disconnect) on the event loop of the program; many sessions run side by
-// side in the same loop.
+// side in the same loop. Its result (PortResult) is what the report of the
+// port is made of.
 #pragma once
 
 #include "link/link_driver.h"
@@ -49,16 +50,24 @@ struct PortResult {
         Done,
         Failed,      // error: the reason
         Differs,     // the module holds other settings than were written
-        Interrupted, // Ctrl+C
+        Interrupted, // a signal ended the task before its end
     };
     Status status = Status::Running;
-    QString error;
-    LinkFault fault = LinkFault::None;     // Failed: the link's reason, where the link gave one
-    std::uint8_t code = 0;                 // with it: the adapter's error code or the write status
+    QString error;      // what went wrong, in Russian
+    QString hint;       // what the user can do about it; often empty
+    QString error_code; // the same for machines: "no_answer", "port_busy", "interrupted", ...
+    QString stage;      // the step that failed: "connect", "write", "verify", ...; empty when none did
+    QString device;     // the device the port stands for on this machine ("COM1": "/dev/ttyUSB0")
     std::optional<std::uint32_t> version;  // as the module reported it
     std::optional<std::uint32_t> freq;     // the last measured frequency
     std::optional<Settings_struct> read;   // the settings read (Read, and Write with verify)
-    Settings_struct written{};             // Write: what was written
+    Settings_struct written{};             // Write: what was to be written
+    int values = 0;                        // Monitor: readings taken
+    // What the module confirmed: Write, its verification, Store, Reset.
+    bool write_done = false;
+    bool verified = false;
+    bool store_done = false;
+    bool reset_done = false;
 };
 
 class PortSession final : public LinkListener, public LinkTrace {
@@ -69,6 +78,7 @@ public:
     PortSession &operator=(const PortSession &) = delete;
 
     const QString &port() const { return port_; }
+    const SessionPlan &plan() const { return plan_; }
     const PortResult &result() const { return result_; }
     bool finished() const { return step_ == Step::Finished; }
 
@@ -80,9 +90,14 @@ public:
     std::function<void(const TraceEntry &)> on_trace;
 
     void start();
-    // Ends the session at once: the port is closed (as when the window is
-    // closed, without the disconnection exchange).
+    // Ends the session as «Отключить» ends a connection: the reply owed is
+    // awaited (at most the link's time-out), the closing request is sent and
+    // the port closed. A task not complete by then is Interrupted, and its
+    // message says what may have reached the module.
     void interrupt();
+    // Ends the session at once: the port is closed without the closing
+    // exchange (as when the window is closed).
+    void abort();
 
     // LinkListener
     void link_event(const LinkEvent &event) override;
@@ -96,10 +111,13 @@ private:
     void begin(Step step);
     void next();
     void advance();
-    void fail(const QString &error, bool link_ends_itself, LinkFault fault = LinkFault::None,
-              std::uint8_t code = 0);
+    void fail(const QString &error, const QString &code, bool link_ends_itself);
+    void fail_by(const LinkEvent &event, bool link_ends_itself);
+    void end_connection();
     void finish();
     void clear_events();
+    QString interrupted_text() const;
+    static QString stage_name(Step step);
 
     QString port_;
     SessionPlan plan_;
@@ -114,6 +132,8 @@ private:
     std::vector<Step> steps_;
     std::size_t step_index_ = 0;
     Step step_ = Step::Idle;
+    bool interrupted_ = false;
+    int closing_attempts_ = 0;
 
     // What the link has told since the step began.
     bool connected_ = false;
@@ -124,4 +144,12 @@ private:
     std::optional<LinkEvent> ended_;     // the connection ended by itself (not asked for)
     std::optional<LinkEvent> failed_;    // the step's operation failed
     std::optional<LinkEvent> poll_failed_;
+    // Module commands that went out without their confirmation yet.
+    bool write_sent_ = false;
+    bool store_sent_ = false;
+    bool reset_sent_ = false;
 };
+
+// The stable English name of why a link's operation ended without its
+// result: fault_name(), or for a port problem_name().
+QString error_code_of(const LinkEvent &event);

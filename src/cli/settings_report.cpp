@@ -1,6 +1,6 @@
 #include "cli/settings_report.h"
 
-#include "settings/edit_mask.h"
+#include "settings/common_texts.h"
 #include "settings/field_rules.h"
 
 #include <QJsonArray>
@@ -22,16 +22,6 @@ QString padded(const QString &text, qsizetype width)
 
 } // namespace
 
-QString version_shown(std::uint32_t version)
-{
-    return fit_to_mask(EditMask::parse(QStringLiteral("99.99;1;0")), QString::fromStdString(version_text(version)));
-}
-
-bool version_has_can(std::uint32_t version)
-{
-    return (version & 1u) != 0;
-}
-
 QString settings_text(const Settings_struct &record, std::optional<std::uint32_t> version)
 {
     qsizetype label_width = 0;
@@ -42,9 +32,10 @@ QString settings_text(const Settings_struct &record, std::optional<std::uint32_t
     }
     QString out;
     if (version) {
-        out += padded(QStringLiteral("Версия ПО"), label_width) + version_shown(*version) + QLatin1Char('\n');
-        if (*version != 0 && !version_has_can(*version))
-            out += QStringLiteral("Интерфей CAN2.0B не поддерживается\n");
+        out += padded(QStringLiteral("Версия ПО"), label_width) + common_text::version_shown(*version)
+               + QLatin1Char('\n');
+        if (*version != 0 && !common_text::version_has_can(*version))
+            out += common_text::can_unsupported() + QLatin1Char('\n');
     }
     QString group;
     for (const Field_desc *field : fields_as_shown()) {

@@ -36,8 +36,3 @@ QString differences_text(const QList<const Field_desc *> &fields, const Settings
 // [{"field": "Number_board", "a": 57, "b": 17, "a_shown": "057", "b_shown": "017"}, ...]
 QJsonArray differences_json(const QList<const Field_desc *> &fields, const Settings_struct &a,
                             const Settings_struct &b);
-
-// The version as the window shows it ("01.01") and whether the firmware
-// supports CAN2.0B (bit 0).
-QString version_shown(std::uint32_t version);
-bool version_has_can(std::uint32_t version);

@@ -1,11 +1,14 @@
 #include "cli/typed_value.h"
 
 #include "settings/edit_mask.h"
+#include "settings/field_rules.h"
+#include "settings/number_text.h"
 #include "settings/pattern_code.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +64,75 @@ std::optional<QString> masked_text(const EditMask &mask, const QString &typed)
     return shown;
 }
 
+// The mask's text for the number k, its digits filling the digit positions
+// from the right.
+QString mask_text(const EditMask &mask, long k)
+{
+    QString text = mask.positions;
+    for (int i = mask.length() - 1; i >= 0; --i) {
+        if (!mask.isDigitPosition(i))
+            continue;
+        text[i] = QLatin1Char(static_cast<char>('0' + k % 10));
+        k /= 10;
+    }
+    return text;
+}
+
+// A text of the mask as a user would type it: without the zeros that lead
+// its whole part ("00.5" is 0.5, "017" is 17).
+QString plain_number(const QString &text)
+{
+    qsizetype zeros = 0;
+    while (zeros + 1 < text.size() && text.at(zeros) == QLatin1Char('0') && text.at(zeros + 1).isDigit())
+        ++zeros;
+    return text.mid(zeros);
+}
+
+// What the field really takes: the smallest and the largest text of its
+// mask that its rule accepts. (The window's hint may say otherwise: the
+// pause's "от 0.00 до 8.30" while 7.68 and above are refused.) The texts of
+// a mask, counted as k = 0, 1, ..., stand for growing numbers, so the rule's
+// whole v = floor(x * factor) grows with k and the texts it takes are one
+// run; its ends are found by halving.
+QString accepted_range(const Field_desc &field, const EditMask &mask)
+{
+    long count = 1;
+    for (int i = 0; i < mask.length(); ++i)
+        if (mask.isDigitPosition(i))
+            count *= 10;
+    const Field_rule &rule = *field.rule;
+    auto whole = [&](long k) { return std::floor(parse_number(mask_text(mask, k).toStdString()) * rule.factor); };
+    // The first k for which `reached` holds, `count` for none; `reached`
+    // holds from some k on.
+    auto first = [count](auto reached) {
+        long low = 0;
+        long high = count;
+        while (low < high) {
+            const long mid = low + (high - low) / 2;
+            if (reached(mid))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low;
+    };
+    const long lowest = first([&](long k) { return whole(k) >= rule.lowest; });
+    const long highest = first([&](long k) { return whole(k) >= rule.limit; }) - 1;
+    if (lowest > highest)
+        return {};
+    return QStringLiteral("от %1 до %2")
+        .arg(plain_number(mask_text(mask, lowest)), plain_number(mask_text(mask, highest)));
+}
+
+// Whether the text holds only what a number of the mask is typed with:
+// digits and the mask's literals.
+bool number_like(const EditMask &mask, const QString &text)
+{
+    return std::ranges::all_of(text, [&mask](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (mask.positions.contains(c) && !c.isDigit());
+    });
+}
+
 std::optional<std::uint32_t> list_value(const Field_desc &field, const QString &typed)
 {
     const QStringList items = field.item_texts();
@@ -87,12 +159,17 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
     switch (field.kind) {
     case Field_kind::Number: {
         const EditMask mask = EditMask::parse(QString::fromLatin1(field.mask));
+        if (!number_like(mask, text)) {
+            error = QStringLiteral("«%1» — не число: ожидаются цифры, как в поле окна (%2)")
+                        .arg(text, accepted_range(field, mask));
+            return std::nullopt;
+        }
         const std::optional<QString> shown = masked_text(mask, text);
         std::optional<std::uint32_t> value;
         if (shown)
             value = read_field(*field.rule, shown->toStdString());
         if (!value)
-            error = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(field.message), QString::fromUtf8(field.hint));
+            error = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(field.message), accepted_range(field, mask));
         return value;
     }
     case Field_kind::Check:

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 // What kind of failure a port met, for a front end that acts on it (a hint
 // for the user, an error code for scripts).
@@ -31,16 +32,24 @@ enum class PortProblem : std::uint8_t {
 // Raised by ComPort::Open when the device cannot be opened or configured.
 // what() is the text shown to the user, e.g. "Specified device not found
 // (COM4)." or "Can't open specified device COM2 (Error 5, Access is denied.)".
+// hint() says in Russian what the user can do about it (empty when there is
+// nothing to say), and system_code() is the system's error code behind it
+// (errno; 0 when there is none).
 class ComPortError : public std::runtime_error {
 public:
-    explicit ComPortError(const std::string &what, PortProblem problem = PortProblem::Other)
-        : std::runtime_error(what), problem_(problem)
+    explicit ComPortError(const std::string &what, PortProblem problem = PortProblem::Other, QString hint = {},
+                          int system_code = 0)
+        : std::runtime_error(what), problem_(problem), hint_(std::move(hint)), system_code_(system_code)
     {
     }
     PortProblem problem() const { return problem_; }
+    const QString &hint() const { return hint_; }
+    int system_code() const { return system_code_; }
 
 private:
     PortProblem problem_;
+    QString hint_;
+    int system_code_;
 };
 
 class ComPort {

@@ -1,16 +1,17 @@
 // Whole files written through a temporary file and a rename.
 #include "settings/atomic_file.h"
 
-#include <QFileInfo>
-
 #ifdef Q_OS_WIN
+#include <QFileInfo>
 #include <QSaveFile>
 #else
-#include <QFile>
+#include "settings/file_name.h"
+#include "settings/system_errors.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +19,8 @@
 #endif
 
 namespace {
+
+#ifdef Q_OS_WIN
 
 // The file a save under `path` replaces: a link is followed to the file it
 // names, even one that does not exist yet, so that the link stays a link.
@@ -29,12 +32,43 @@ QString final_target(const QString &path)
     return info.isSymLink() ? path : info.filePath();
 }
 
+#else
+
+// The folder part of a name, "." for a bare name.
+QByteArray folder_of(const QByteArray &name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
+}
+
+// The same for the bytes of the name as the system has them.
+QByteArray final_target(const QByteArray &path)
+{
+    QByteArray name = path;
+    for (int depth = 0; depth < 64; ++depth) {
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return name;
+        QByteArray target(static_cast<qsizetype>(PATH_MAX), Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length < 0 || length >= target.size())
+            return path;
+        target.truncate(length);
+        name = target.startsWith('/') ? target : folder_of(name) + '/' + target;
+    }
+    return path;
+}
+
+#endif
+
 #ifndef Q_OS_WIN
 
 bool failed(int code, QString *error)
 {
     if (error)
-        *error = QString::fromLocal8Bit(std::strerror(code));
+        *error = system_error_text(code);
     return false;
 }
 
@@ -119,8 +153,7 @@ bool write_all(int fd, QByteArrayView bytes)
 // the file is in place by now either way, so the outcome does not decide.
 void flush_folder(const QByteArray &target)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder_of(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     (void)::fsync(fd);
@@ -151,7 +184,7 @@ bool write_file_atomically(const QString &path, QByteArrayView bytes, QString *e
 
 bool write_file_atomically(const QString &path, QByteArrayView bytes, QString *error)
 {
-    const QByteArray target = QFile::encodeName(final_target(path));
+    const QByteArray target = final_target(file_name_to_system(path));
     struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (!exists && errno != ENOENT)

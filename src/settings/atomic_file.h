@@ -15,6 +15,7 @@
 // ones. An existing target that is not a plain file (a folder, a pipe, a
 // device) or that may not be written is refused.
 //
-// False on any failure, with the system's text for it in `error` when given;
+// `path` is a name as file_name.h keeps it. False on any failure, with the
+// system's reason for it in `error` when given (in Russian, system_errors.h);
 // the target is then untouched and no temporary file is left behind.
 bool write_file_atomically(const QString &path, QByteArrayView bytes, QString *error = nullptr);

@@ -2,12 +2,16 @@
 
 #include "settings/atomic_file.h"
 #include "settings/crc8.h"
+#include "settings/file_name.h"
+#include "settings/system_errors.h"
 
 #include <QFile>
 
 #ifdef Q_OS_WIN
 #include <QFileInfo>
 #else
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,26 +21,47 @@ namespace {
 
 // Opens `path` for reading when it is a plain file. Anything else is refused
 // before it is read: opening a named pipe would wait for a writer, and a
-// device may never end.
-bool open_plain_file(const QString &path, QFile &file)
+// device may never end. `reason` says why it was refused.
+bool open_plain_file(const QString &path, QFile &file, QString &reason)
 {
 #ifdef Q_OS_WIN
     file.setFileName(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+    if (QFileInfo(path).isDir()) {
+        reason = QStringLiteral("это каталог, а не файл");
+        return false;
+    }
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
 #else
     // The file opened is the file tested, whatever happens to the name in
     // between. Without O_NONBLOCK opening a pipe would wait; a plain file
     // ignores it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    const int fd = ::open(file_name_to_system(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = system_error_text(errno);
         return false;
     }
-    return true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        reason = system_error_text(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        reason = QStringLiteral("это каталог, а не файл");
+    } else if (S_ISFIFO(st.st_mode)) {
+        reason = QStringLiteral("это именованный канал, а не файл");
+    } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        reason = QStringLiteral("это устройство, а не файл");
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = QStringLiteral("это не обычный файл");
+    } else if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        return true;
+    } else {
+        reason = file.errorString();
+    }
+    ::close(fd);
+    return false;
 #endif
 }
 
@@ -74,11 +99,15 @@ bool write_settings_file(const QString &path, Settings_struct &record, QString *
     return write_file_atomically(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), error);
 }
 
-Open_result read_settings_file(const QString &path, Settings_struct &record)
+Open_result read_settings_file(const QString &path, Settings_struct &record, QString *reason)
 {
     QFile file;
-    if (!open_plain_file(path, file))
+    QString why;
+    if (!open_plain_file(path, file, why)) {
+        if (reason)
+            *reason = why;
         return Open_result::Cannot_open;
+    }
     Settings_file_bytes bytes{};
     std::size_t count = 0;
     while (count < bytes.size()) {

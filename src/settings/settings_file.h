@@ -40,5 +40,7 @@ enum class Open_result {
 
 // Reads at most the first 41 bytes of the file (more are never read) and, if
 // they are intact, takes the image into the record. Only a plain file is
-// opened; a folder, a named pipe or a device cannot be.
-Open_result read_settings_file(const QString &path, Settings_struct &record);
+// opened; a folder, a named pipe or a device cannot be. `path` is a name as
+// file_name.h keeps it. For Cannot_open, `reason` (when given) says why, in
+// Russian: "нет такого файла или каталога", "это каталог, а не файл", ...
+Open_result read_settings_file(const QString &path, Settings_struct &record, QString *reason = nullptr);

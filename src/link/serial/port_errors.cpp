@@ -1,6 +1,10 @@
 // Error texts of the serial port.
 #include "link/serial/port_errors.h"
 
+#include "link/port_name.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -8,6 +12,9 @@
 #else
 #include <cerrno>
 #include <cstring>
+
+#include <grp.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -32,6 +39,18 @@ QString system_text(int system_code)
     return QString::fromLocal8Bit(std::strerror(system_code));
 #endif
 }
+
+#ifndef Q_OS_WIN
+// The group that owns the device file; empty when unknown.
+QString device_group(const QString &device)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(device).constData(), &info) != 0)
+        return {};
+    const group *owner = ::getgrgid(info.st_gid);
+    return owner ? QString::fromLocal8Bit(owner->gr_name) : QString();
+}
+#endif
 
 QString error_suffix(int system_code)
 {
@@ -75,4 +94,73 @@ int system_error_code(const QSerialPort &port)
     default:
         return other_code;
     }
+}
+
+PortProblem open_problem(QSerialPort::SerialPortError error, int system_code)
+{
+    if (error == QSerialPort::DeviceNotFoundError)
+        return PortProblem::NotFound;
+#ifdef Q_OS_WIN
+    // A port that another program holds is refused as access denied.
+    if (system_code == ERROR_ACCESS_DENIED || system_code == ERROR_SHARING_VIOLATION)
+        return PortProblem::Busy;
+    if (system_code == ERROR_FILE_NOT_FOUND)
+        return PortProblem::NotFound;
+#else
+    switch (system_code) {
+    case EACCES:
+    case EPERM:
+        return PortProblem::NoPermission;
+    case EBUSY:
+        return PortProblem::Busy; // held by the exclusive flag or the lock file of another program
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return PortProblem::NotFound;
+    default:
+        break;
+    }
+#endif
+    return PortProblem::Other;
+}
+
+QString port_problem_hint(PortProblem problem, const QString &device_name, const QString &device)
+{
+    const bool alias = com_device(device_name) != device_name;
+    switch (problem) {
+    case PortProblem::NotFound:
+        if (alias)
+            return QCoreApplication::translate("port", "%1 на этой машине — устройство %2, а его нет. Подключите "
+                                                       "адаптер UX40 или укажите его устройство в переменной ZR57_%1.")
+                .arg(device_name, device);
+        return QCoreApplication::translate("port", "Устройства %1 нет. Подключите адаптер UX40 или проверьте имя: "
+                                                   "подключённые адаптеры видны в /dev/serial/by-id/.")
+            .arg(device);
+    case PortProblem::NoPermission: {
+#ifdef Q_OS_WIN
+        return QCoreApplication::translate("port", "Система не даёт открыть %1: проверьте права на порт.").arg(device);
+#else
+        const QString group = device_group(device);
+        if (group.isEmpty() || group == QLatin1String("root"))
+            return QCoreApplication::translate("port",
+                                               "Система не даёт открыть %1: проверьте права на устройство (ls -l %1).")
+                .arg(device);
+        return QCoreApplication::translate("port", "%1 открывают только члены группы %2. Добавьте себя в неё: "
+                                                   "sudo adduser $USER %2 — и войдите в систему заново.")
+            .arg(device, group);
+#endif
+    }
+    case PortProblem::Busy:
+#ifdef Q_OS_WIN
+        return QCoreApplication::translate("port", "%1 занят другой программой: закройте её и повторите.").arg(device);
+#else
+        return QCoreApplication::translate("port", "%1 занят другой программой. Часто это ModemManager, который "
+                                                   "проверяет только что подключённые порты: подождите несколько "
+                                                   "секунд и повторите. Кто держит порт, покажет команда fuser -v %1.")
+            .arg(device);
+#endif
+    default:
+        break;
+    }
+    return {};
 }

@@ -47,9 +47,12 @@ void SerialComPort::Open(const QString &device_name)
     const QString device = com_device(device_name);
     port_.setPortName(device);
     if (!port_.open(QIODevice::ReadWrite)) {
+        const int code = system_error_code(port_);
+        const PortProblem problem = open_problem(port_.error(), code);
+        const QString hint = port_problem_hint(problem, device_name, device);
         if (port_.error() == QSerialPort::DeviceNotFoundError)
-            throw ComPortError(device_not_found_text(device_name).toStdString(), PortProblem::NotFound);
-        throw ComPortError(open_failed_text(device_name, system_error_code(port_)).toStdString());
+            throw ComPortError(device_not_found_text(device_name).toStdString(), problem, hint, code);
+        throw ComPortError(open_failed_text(device_name, code).toStdString(), problem, hint, code);
     }
     configure(device_name);
     device_ = device;
@@ -71,7 +74,8 @@ void SerialComPort::configure(const QString &device_name)
         }
         const int code = system_error_code(port_);
         port_.close();
-        throw ComPortError(step_failed_text(QLatin1String(step.name), device_name, code).toStdString());
+        throw ComPortError(step_failed_text(QLatin1String(step.name), device_name, code).toStdString(),
+                           PortProblem::Other, {}, code);
     }
 }
 

@@ -30,8 +30,8 @@ public:
     SerialComPort &operator=(const SerialComPort &) = delete;
 
     // Opens the device that com_device() names for device_name. Throws
-    // ComPortError with the texts of port_errors.h; a port that was open is
-    // closed first.
+    // ComPortError with the texts of port_errors.h, the kind of problem and
+    // what the user can do about it; a port that was open is closed first.
     void Open(const QString &device_name) override;
     void Close() override;
     void WriteChar(std::uint8_t byte) override;

@@ -2,6 +2,7 @@
 
 #include "ui/main/pictures.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QtGlobal>
@@ -10,7 +11,8 @@
 
 QString about_text()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "about_box",
                "<h3>Настройка модуля ЖР57</h3>"
                "<p>zr57, версия %1</p>"
                "<p>Программа настройки модуля индикации ЖР57, подключённого к компьютеру "
@@ -38,7 +40,7 @@ void show_about(QWidget *owner)
         box->setObjectName(QStringLiteral("AboutBox"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
-        box->setWindowTitle(QStringLiteral("О программе"));
+        box->setWindowTitle(QCoreApplication::translate("about_box", "О программе"));
         box->setIconPixmap(application_icon().pixmap(64, 64));
         box->setTextFormat(Qt::RichText);
         box->setText(about_text());

@@ -35,13 +35,13 @@ QString not_found_page()
     QString places;
     for (const QString &file : manual_candidates())
         places += QStringLiteral("<li><code>%1</code></li>").arg(file.toHtmlEscaped());
-    return QStringLiteral("<h2>Инструкция не найдена</h2>"
+    return HelpWindow::tr("<h2>Инструкция не найдена</h2>"
                           "<p>Инструкция по работе устанавливается вместе с программой. "
                           "Программа искала её здесь:</p><ul>%1</ul>"
                           "<p>Установите программу заново из её пакета "
                           "(<code>sudo apt install ./zr57_*.deb</code>) или откройте файл "
-                          "<code>docs/manual/index.html</code> из исходных текстов программы.</p>")
-        .arg(places);
+                          "<code>%2</code> из исходных текстов программы.</p>")
+        .arg(places, manual_in_sources());
 }
 
 } // namespace
@@ -49,18 +49,17 @@ QString not_found_page()
 HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Инструкция по работе"));
+    setWindowTitle(tr("Инструкция по работе"));
 
     browser_ = new QTextBrowser;
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenExternalLinks(true); // web addresses go to the desktop's browser
 
-    back_ = tool_button(QStringLiteral("Назад"), QStyle::SP_ArrowBack, QKeySequence::Back,
-                        QStringLiteral("Предыдущая страница"), this);
-    forward_ = tool_button(QStringLiteral("Вперёд"), QStyle::SP_ArrowForward, QKeySequence::Forward,
-                           QStringLiteral("Следующая страница"), this);
-    home_ = tool_button(QStringLiteral("Содержание"), QStyle::SP_DirHomeIcon, QKeySequence(Qt::ALT | Qt::Key_Home),
-                        QStringLiteral("В начало инструкции"), this);
+    back_ = tool_button(tr("Назад"), QStyle::SP_ArrowBack, QKeySequence::Back, tr("Предыдущая страница"), this);
+    forward_ = tool_button(tr("Вперёд"), QStyle::SP_ArrowForward, QKeySequence::Forward, tr("Следующая страница"),
+                           this);
+    home_ = tool_button(tr("Содержание"), QStyle::SP_DirHomeIcon, QKeySequence(Qt::ALT | Qt::Key_Home),
+                        tr("В начало инструкции"), this);
     back_->setEnabled(false);
     forward_->setEnabled(false);
     connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
@@ -71,7 +70,7 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 
     find_ = new QLineEdit;
     find_->setObjectName(QStringLiteral("HelpFind"));
-    find_->setPlaceholderText(QStringLiteral("Найти в инструкции"));
+    find_->setPlaceholderText(tr("Найти в инструкции"));
     find_->setClearButtonEnabled(true);
     find_->setMaximumWidth(260);
     connect(find_, &QLineEdit::returnPressed, this, &HelpWindow::find_next);

@@ -2,6 +2,7 @@
 
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
+#include "ui/help/language_menu.h"
 #include "link/ports/machine_port.h"
 #include "ui/main/pictures.h"
 #include "ui/platform/combo_box.h"
@@ -492,6 +493,7 @@ void TMain::buildMenu()
     N15 = item(N14, "N15", QStringLiteral("Инструкция по работе"), QKeySequence(Qt::Key_F1));
     N21 = line(N14, "N21");
     N16 = item(N14, "N16", QStringLiteral("О программе..."), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    add_language_menu(N14);
 
     bind_menu_item(N2, this, [this] { N2Click(); });
     bind_menu_item(N3, this, [this] { N3Click(); });

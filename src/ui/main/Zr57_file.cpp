@@ -2,6 +2,7 @@
 // settings/settings_file; here the dialogs run and the outcome is reported.
 #include "ui/main/Zr57.h"
 
+#include "settings/common_texts.h"
 #include "settings/settings_file.h"
 #include "ui/platform/file_dialog.h"
 #include "ui/platform/message_box.h"
@@ -23,10 +24,10 @@ void TMain::open_file(const QString &name)
         Data_out_form();
         break;
     case Open_result::Cannot_open:
-        Message_box(QStringLiteral("Файл не удается открыть."), QStringLiteral("Ошибка!"));
+        Message_box(common_text::cannot_open(), common_text::file_error_caption());
         break;
     case Open_result::Damaged:
-        Message_box(QStringLiteral("Файл поврежден, загрузка данных не выполнена."), QStringLiteral("Ошибка!"));
+        Message_box(common_text::damaged(), common_text::file_error_caption());
         break;
     }
 }
@@ -43,5 +44,5 @@ void TMain::N3Click()
     if (name.isEmpty())
         return;
     if (!write_settings_file(settings_file_name(name), Settings))
-        Message_box(QStringLiteral("Файл не удается сохранить."), QStringLiteral("Ошибка!"));
+        Message_box(common_text::cannot_save(), common_text::file_error_caption());
 }

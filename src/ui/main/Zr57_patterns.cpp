@@ -17,18 +17,19 @@ namespace {
 struct Pattern_slot {
     std::uint32_t Settings_struct::*code;
     UpperEdit *TMain::*edit;
-    const char *title;
+    const char *title; // in the editor's translation context
 };
 
 const Pattern_slot pattern_slots[] = {
     {&Settings_struct::LED_Start, &TMain::Edit_LED_Start,
-     "Настройка состояния индикатора после включения питания"},
+     QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора после включения питания")},
     {&Settings_struct::LED_Wait, &TMain::Edit_LED_Wait,
-     "Настройка состояния индикатора при ожидании данных с интерф. связи после вкл. питания"},
+     QT_TRANSLATE_NOOP("TForm1",
+                       "Настройка состояния индикатора при ожидании данных с интерф. связи после вкл. питания")},
     {&Settings_struct::LED_Err, &TMain::Edit_LED_Err,
-     "Настройка состояния индикатора при длительном отсутствии данных с интерф. связи"},
+     QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при длительном отсутствии данных с интерф. связи")},
     {&Settings_struct::LED_Stop, &TMain::Edit_LED_Stop,
-     "Настройка состояния индикатора при останове в режиме измерения частоты"},
+     QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при останове в режиме измерения частоты")},
 };
 
 const Pattern_slot *pattern_slot(int select)
@@ -52,7 +53,7 @@ void open_pattern_editor(TMain &main, int select)
     editor.raise();
     editor.activateWindow();
     editor.Out_data();
-    editor.Label_Text->setText(QString::fromUtf8(slot.title));
+    editor.Label_Text->setText(TForm1::tr(slot.title));
     editor.Label_Text->adjustSize();
     editor.Led_select = select;
 }

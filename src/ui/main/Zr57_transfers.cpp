@@ -3,6 +3,7 @@
 // only the controls are read and set.
 #include "ui/main/Zr57.h"
 
+#include "settings/common_texts.h"
 #include "settings/field_rules.h"
 #include "settings/number_text.h"
 #include "settings/pattern_code.h"
@@ -62,7 +63,7 @@ void TMain::Data_out_form()
     ComboBox_CAN_Data_format->setItemIndex(s.CAN_Data_format);
     MaskEdit_Version->setText(text_of(version_text(Version)));
     // No warning before a version has been read.
-    Label_CAN2_0B->setVisible(Version != 0 && (Version & 1u) == 0);
+    Label_CAN2_0B->setVisible(Version != 0 && !common_text::version_has_can(Version));
 }
 
 void TMain::out_data_freq()
@@ -74,7 +75,7 @@ void TMain::out_data_version()
 {
     MaskEdit_Version->setText(text_of(version_text(Version)));
     // Unlike Data_out_form, a reported version 0 counts as "no CAN".
-    Label_CAN2_0B->setVisible((Version & 1u) == 0);
+    Label_CAN2_0B->setVisible(!common_text::version_has_can(Version));
 }
 
 int TMain::Data_form_in_struct()

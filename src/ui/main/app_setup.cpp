@@ -5,20 +5,14 @@
 #include "ui/platform/message_box.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include <zr57_version.h>
 
-void set_up_application(QApplication &app)
+void set_up_application(QApplication &, lang::Language language)
 {
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    auto *qt = new QTranslator(&app);
-    if (qt->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qt);
+    lang::use_language(language);
     QApplication::setWindowIcon(application_icon());
     QApplication::setApplicationVersion(QStringLiteral(ZR57_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZR57_DESKTOP_ID));

@@ -1,14 +1,16 @@
 // The application as the program sets it up before it makes its windows: the
-// Fusion style, the Russian locale and Qt's Russian translations (its own
-// dialogs and buttons included), the icon, the version and the desktop entry
-// the windows belong to.
+// Fusion style, the language (the program's texts, Qt's own translations for
+// its dialogs and buttons, the locale: Russian unless English is chosen), the
+// icon, the version and the desktop entry the windows belong to.
 #pragma once
+
+#include "app/language.h"
 
 class QApplication;
 class QString;
 class TMain;
 
-void set_up_application(QApplication &app);
+void set_up_application(QApplication &app, lang::Language language = lang::Language::Russian);
 
 // Opens the settings file `name` as «Файл → Открыть» does, as soon as the
 // event loop runs: the window is on screen first, and a message about a

@@ -69,7 +69,7 @@ W *placed(W *widget, const char *name, const QRect &geometry)
 TForm1::TForm1() : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Вид индикатора"));
+    setWindowTitle(tr("Вид индикатора"));
     // Minimize button only, without the system menu, so the window has no
     // close command of its own. setWindowFlags() would add the system menu
     // back for the sake of the button; the flags are set before the window
@@ -135,13 +135,13 @@ void TForm1::buildControls()
     Label10 = legend("Label10", "7", 608, 200);
 
     const QFont large = classic_face(13);
-    Label_Text = new QLabel(QStringLiteral("Настройка"), this);
+    Label_Text = new QLabel(tr("Настройка"), this);
     Label_Text->setObjectName(QStringLiteral("Label_Text"));
     Label_Text->setFont(large);
     Label_Text->move(16, 8);
     Label_Text->adjustSize();
 
-    Label1 = placed(new QLabel(QStringLiteral("Цифровой код состояния индикатора"), this), "Label1",
+    Label1 = placed(new QLabel(tr("Цифровой код состояния индикатора"), this), "Label1",
                     QRect(8, 288, 245, 16));
     Label1->setFont(large);
 
@@ -157,9 +157,9 @@ void TForm1::buildControls()
         connect(b, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
         return b;
     };
-    Button3 = button("Button3", QStringLiteral("Обновить"), QRect(344, 284, 75, 25), &TForm1::Button3Click);
+    Button3 = button("Button3", tr("Обновить"), QRect(344, 284, 75, 25), &TForm1::Button3Click);
     Button1 = button("Button1", QStringLiteral("OK"), QRect(552, 264, 75, 25), &TForm1::Button1Click);
-    Button2 = button("Button2", QStringLiteral("Отменить"), QRect(552, 296, 75, 25), &TForm1::Button2Click);
+    Button2 = button("Button2", tr("Отменить"), QRect(552, 296, 75, 25), &TForm1::Button2Click);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Edit1);

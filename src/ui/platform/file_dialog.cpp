@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
@@ -31,10 +32,10 @@ FileDialogHandler &dialog_handler()
 // The columns of the dialog's detail view, as QFileSystemModel has them.
 enum Column { Name_column, Size_column, Type_column, Date_column };
 
-// A size as the Russian desktop shows it: in whole kilobytes, rounded up.
+// A size as the desktop shows it: in whole kilobytes, rounded up.
 QString size_text(qint64 bytes)
 {
-    return QLocale().toString((bytes + 1023) / 1024) + QStringLiteral(" КБ");
+    return QCoreApplication::translate("file_dialog", "%1 КБ").arg(QLocale().toString((bytes + 1023) / 1024));
 }
 
 QString date_text(const QDateTime &time)
@@ -42,10 +43,10 @@ QString date_text(const QDateTime &time)
     return QLocale().toString(time, QLocale::ShortFormat);
 }
 
-// The dialog's file list in Russian. QFileSystemModel writes sizes and dates
-// in the system's locale, not the program's, and names a folder by a text
-// that Qt's Russian translation lacks.
-class Russian_file_list : public QIdentityProxyModel {
+// The dialog's file list in the program's language. QFileSystemModel writes
+// sizes and dates in the system's locale, not the program's, and names a
+// folder by a text that Qt's Russian translation lacks.
+class File_list_texts : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
@@ -60,9 +61,9 @@ public:
             return files->isDir(file) ? QString() : size_text(files->size(file));
         case Type_column:
             if (files->fileInfo(file).isRoot())
-                return QStringLiteral("Диск");
+                return QCoreApplication::translate("file_dialog", "Диск");
             if (files->isDir(file))
-                return QStringLiteral("Папка");
+                return QCoreApplication::translate("file_dialog", "Папка");
             break;
         case Date_column:
             return date_text(files->lastModified(file));
@@ -168,13 +169,15 @@ int column_width(const QHeaderView &header, int column, const QString &sample)
     return std::max(header.sectionSizeHint(column), header.fontMetrics().horizontalAdvance(sample) + margins);
 }
 
-// Widens the size, type and date columns for the Russian texts.
+// Widens the size, type and date columns for the texts of the program's
+// language.
 void fit_columns(QTreeView &details)
 {
     QHeaderView &header = *details.header();
     const QDateTime late_date(QDate(2088, 12, 28), QTime(20, 48));
     header.resizeSection(Size_column, column_width(header, Size_column, size_text(999'999'999)));
-    header.resizeSection(Type_column, column_width(header, Type_column, QStringLiteral("Текстовый документ")));
+    const QString wide_type = QCoreApplication::translate("file_dialog", "Текстовый документ");
+    header.resizeSection(Type_column, column_width(header, Type_column, wide_type));
     header.resizeSection(Date_column, column_width(header, Date_column, date_text(late_date)));
 }
 
@@ -228,7 +231,7 @@ private:
 
 void set_up_file_dialog(QFileDialog &dialog)
 {
-    dialog.setProxyModel(new Russian_file_list(&dialog));
+    dialog.setProxyModel(new File_list_texts(&dialog));
     if (auto *files = dialog.findChild<QFileSystemModel *>())
         new All_files(dialog, *files);
     new Completion_while_shown(dialog);

@@ -10,8 +10,9 @@ class QFileDialog;
 
 // Sets up a file dialog whose name filters are set. Qt's own dialog, the one
 // used where the desktop offers none, then
-// - speaks Russian throughout: "Папка" for a folder, sizes in "КБ", dates in
-//   the Russian short form (Qt's translation leaves these English);
+// - speaks the program's language throughout: in Russian "Папка" for a
+//   folder, sizes in "КБ", dates in the Russian short form (Qt's Russian
+//   translation leaves these English);
 // - opens at a first size at which the side bar and every column of the
 //   detail view show their texts whole;
 // - takes a pattern "*.*" as every file, as on Windows, whose convention it

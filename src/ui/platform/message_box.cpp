@@ -27,12 +27,13 @@ BoxAnswer show_box(const BoxRequest &request)
     box.setWindowTitle(request.caption);
     box.setText(request.text);
     box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(request.hint);
     box.setIcon(request.icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
     QPushButton *yes = nullptr;
     QPushButton *no = nullptr;
     if (request.buttons == BoxButtons::YesNo) {
-        yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        yes = box.addButton(QCoreApplication::translate("message_box", "Да"), QMessageBox::YesRole);
+        no = box.addButton(QCoreApplication::translate("message_box", "Нет"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
     } else {
@@ -65,7 +66,7 @@ BoxAnswer Message_box(const QString &text, const QString &caption, BoxButtons bu
     return show_box({text, caption, buttons, BoxIcon::None});
 }
 
-void show_error_box(const QString &text)
+void show_error_box(const QString &text, const QString &hint)
 {
-    show_box({text, QCoreApplication::applicationName(), BoxButtons::Ok, BoxIcon::Stop});
+    show_box({text, QCoreApplication::applicationName(), BoxButtons::Ok, BoxIcon::Stop, hint});
 }

@@ -1,12 +1,15 @@
 // The program's message boxes and the standard error box.
 //
 // Every message and question of the program goes through Message_box: a
-// Russian text and caption, no icon, OK or "Да"/"Нет", no owner window. It
-// blocks its caller until answered, while the rest of the application (the
-// main window, its timers, the module link) goes on running behind it.
+// text and caption in the program's language, no icon, OK or "Да"/"Нет"
+// (in English "Yes"/"No"), no owner window. It blocks its caller until
+// answered, while the rest of the application (the main window, its timers,
+// the module link) goes on running behind it.
 //
 // Tests replace the real box through set_box_handler and answer it in code.
 #pragma once
+
+#include "link/com_port.h"
 
 #include <QString>
 
@@ -23,6 +26,7 @@ struct BoxRequest {
     QString caption;
     BoxButtons buttons = BoxButtons::Ok;
     BoxIcon icon = BoxIcon::None;
+    QString hint{}; // below the text: what the user can do about it
 };
 
 // Shows a box and waits for the answer. A question closed any other way than
@@ -30,17 +34,21 @@ struct BoxRequest {
 BoxAnswer Message_box(const QString &text, const QString &caption, BoxButtons buttons = BoxButtons::Ok);
 
 // Shows the standard error box: the error's text, the application's title as
-// caption, a stop icon and OK.
-void show_error_box(const QString &text);
+// caption, a stop icon and OK; below the text, when given, a hint in Russian
+// of what to do about it.
+void show_error_box(const QString &text, const QString &hint = {});
 
 // Runs an event handler; an exception that escapes it is shown in the error
 // box, and control returns to the event loop. No exception ever unwinds
-// through the toolkit's own frames.
+// through the toolkit's own frames. A port that cannot be opened is shown
+// with its hint.
 template <class Handler>
 void run_guarded(Handler &&handler)
 {
     try {
         handler();
+    } catch (const ComPortError &e) {
+        show_error_box(QString::fromLocal8Bit(e.what()), e.hint());
     } catch (const std::exception &e) {
         show_error_box(QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -1,0 +1,35 @@
+// Running the ports of a command: a session per port, all side by side in
+// the program's event loop, until every one has ended.
+#pragma once
+
+#include "cli/command_line.h"
+#include "cli/port_session.h"
+#include "cli/signals.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cli {
+
+using Sessions = std::vector<std::unique_ptr<PortSession>>;
+
+// What the sessions of a command are to do.
+SessionPlan plan_for(const Cli_request &request, const Settings_struct &to_write = {});
+
+// The sessions of a run, ended, and whether its trace was written whole.
+struct Port_run {
+    Sessions sessions;
+    bool trace_failed = false;
+};
+
+// Runs a session with the plan on every port of the request until all have
+// ended. The first signal that `interruptions` hands over ends each as
+// «Отключить» does (PortSession::interrupt), a second one ends each at once
+// (abort); so does standard output that stops taking the report. Every
+// frame and event goes to the request's --trace, every reading of a monitor
+// to standard output. Nothing when the trace cannot be opened: its message
+// is printed, and no port is opened.
+std::optional<Port_run> run_ports(const Cli_request &request, const SessionPlan &plan, Interruptions &interruptions);
+
+} // namespace cli

@@ -1,0 +1,44 @@
+#include "cli/settings_source.h"
+
+#include "cli/typed_value.h"
+#include "settings/settings_file.h"
+#include "settings/common_texts.h"
+
+namespace cli {
+
+QString load_settings(const QString &path, Settings_struct &record)
+{
+    QString reason;
+    switch (read_settings_file(path, record, &reason)) {
+    case Open_result::Cannot_open:
+        return QStringLiteral("%1: %2 (%3)").arg(path, common_text::cannot_open(), reason);
+    case Open_result::Damaged:
+        return QStringLiteral("%1: %2").arg(path, common_text::damaged());
+    case Open_result::Loaded:
+        break;
+    }
+    return {};
+}
+
+QString load_with_changes(const Cli_request &request, Settings_struct &record)
+{
+    if (QString error = load_settings(request.arguments.at(0), record); !error.isEmpty())
+        return error;
+    for (const QString &set : request.sets)
+        if (QString error = apply_setting(record, set); !error.isEmpty())
+            return error;
+    return {};
+}
+
+QString not_shown_message(const QString &source, const Field_desc &field, const Settings_struct &record)
+{
+    const QString shown = shown_text(field, record);
+    const QString why = field.kind == Field_kind::Number ? QString::fromUtf8(field.message)
+                                                         : QStringLiteral("окно не может показать это значение.");
+    return QStringLiteral("%1: %2: %3 (в файле %4, окно показало бы «%5»)")
+        .arg(source, field_title(field), why)
+        .arg(field.get(record))
+        .arg(shown);
+}
+
+} // namespace cli

@@ -1,0 +1,12 @@
+// The system's reasons for a failure, in Russian whatever the locale: the
+// program speaks Russian throughout, and a C or English locale would give
+// the system's own texts in English.
+#pragma once
+
+#include <QString>
+
+// The reason for the system's error code (errno), e.g. "нет места на
+// устройстве" for ENOSPC. A code the program has no text for gets the
+// system's own text with its number. On Windows, where the code is
+// GetLastError's, the system's own text.
+QString system_error_text(int code);
