@@ -6,11 +6,12 @@ ZR57_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages the tool needs to build, run and test. (Qt Charts' CMake
 # package needs Qt OpenGL's, which qt6-charts-dev does not pull in; Qt's
 # Linguist tools are lupdate and lrelease in qt6-l10n-tools, their CMake
-# package Qt6LinguistTools in qt6-tools-dev.)
+# package Qt6LinguistTools in qt6-tools-dev; the windows read X's window
+# events with libxcb's headers.)
 ZR57_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-  qt6-l10n-tools qt6-tools-dev
+  qt6-l10n-tools qt6-tools-dev libxcb1-dev
   fonts-liberation2 locales
 )
 # What the quality gates need on top: scripts/fuzz.sh and scripts/analyze.sh.

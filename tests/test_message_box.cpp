@@ -3,6 +3,7 @@
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/quit_on_close.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -56,6 +58,8 @@ private slots:
         QTest::newRow("Escape is Нет") << 1 << false;
         QTest::newRow("closing is Нет") << 2 << false;
         QTest::newRow("click Нет") << 3 << false;
+        QTest::newRow("native window destroyed is Нет") << 4 << false;
+        QTest::newRow("native window ended from outside is Нет") << 5 << false;
     }
 
     void real_question_answers()
@@ -80,6 +84,10 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Escape);
             else if (how == 2)
                 box->close();
+            else if (how == 4)
+                box->windowHandle()->destroy();
+            else if (how == 5)
+                native_window_ended(box->winId());
             else
                 for (QAbstractButton *b : box->buttons())
                     if (b->text() == QStringLiteral("Нет"))

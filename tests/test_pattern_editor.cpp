@@ -5,6 +5,7 @@
 #include "ui/pattern/segment_layout.h"
 #include "ui/platform/picture.h"
 #include "ui/platform/upper_edit.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -229,6 +230,10 @@ private slots:
         QTest::newRow("OK") << "ok";
         QTest::newRow("Отменить") << "cancel";
         QTest::newRow("platform close") << "close";
+        // The native window gone: destroyed by Qt, or by another X client
+        // (which Qt does not notice by itself).
+        QTest::newRow("native window destroyed") << "destroy";
+        QTest::newRow("native window ended from outside") << "ended";
     }
 
     void main_window_disabled_while_open()
@@ -246,6 +251,10 @@ private slots:
             w->form.Button1->click();
         else if (closing == QLatin1String("cancel"))
             w->form.Button2->click();
+        else if (closing == QLatin1String("destroy"))
+            w->form.windowHandle()->destroy();
+        else if (closing == QLatin1String("ended"))
+            native_window_ended(w->form.winId());
         else
             w->form.windowHandle()->close();
         QVERIFY(!w->form.isVisible());
@@ -256,6 +265,20 @@ private slots:
         QVERIFY(open(2));
         QVERIFY(w->form.isVisible());
         QVERIFY(!w->main.isEnabled());
+    }
+
+    // An editor deleted while open leaves the main window usable.
+    void main_window_back_when_the_editor_is_deleted()
+    {
+        auto form = std::make_unique<TForm1>();
+        w->main.set_pattern_editor(*form);
+        w->main.Button_Set_LED_Wait->click();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(!w->main.isEnabled());
+        form.reset();
+        QVERIFY(w->main.isEnabled());
+        w->main.Button_Set_LED_Wait->click(); // no editor: nothing happens
+        QVERIFY(w->main.isEnabled());
     }
 
     // The editor knows nothing of the window that opens it: it hands the

@@ -162,6 +162,58 @@ private slots:
         QVERIFY(w.settings == record); // showing changes nothing in the record
     }
 
+    // Whole records as the window showed them when its rows were still
+    // written out one by one, before it built them from the field table.
+    void whole_records_data()
+    {
+        QTest::addColumn<Settings_struct>("record");
+        QTest::addColumn<QStringList>("shown");
+        struct Shown {
+            const char *control, *sample, *beyond;
+        };
+        const Shown controls[] = {
+            {"CheckBox_CAN_Enable", "ticked", "ticked"},      {"CheckBox_Enable_measur_freq", "ticked", "ticked"},
+            {"CheckBox_Enable_out_error", "ticked", "ticked"}, {"CheckBox_RS485_set_param", "ticked", "ticked"},
+            {"ComboBox_CAN_Data_format", "2", "3"},           {"ComboBox_CAN_Data_type", "3", "2"},
+            {"ComboBox_CAN_speed", "6", "6"},                 {"ComboBox_Format_out", "1", "1"},
+            {"ComboBox_Front_activ", "1", "1"},               {"ComboBox_LED_bright", "7", "-1"},
+            {"ComboBox_RS485_rate", "2", "3"},                {"Edit_LED_Err", "00003F06", "0F1E2D3C"},
+            {"Edit_LED_Start", "12345678", "12345678"},       {"Edit_LED_Stop", "FFFFFFFF", "A1B2C3D4"},
+            {"Edit_LED_Wait", "9ABCDEF0", "9ABCDEF0"},        {"Label_CAN2_0B", "hidden", "hidden"},
+            {"MaskEdit_CAN_Code_modul", "255", "033"},        {"MaskEdit_CAN_Data_code", "036", "036"},
+            {"MaskEdit_CAN_Number_modul", "65535", "04660"},  {"MaskEdit_CAN_byte_offset", "6", "1"},
+            {"MaskEdit_Freq_out", "00000", "01234"},          {"MaskEdit_Number_board", "019", "019"},
+            {"MaskEdit_RS485_adres", "247", "017"},           {"MaskEdit_Time_measur", "99.5", "11.5"},
+            {"MaskEdit_Time_out_interf", "07.0", "12.0"},     {"MaskEdit_Time_out_stop", "255", "024"},
+            {"MaskEdit_Time_start", "6.00", "0.42"},          {"MaskEdit_Version", "00.00", "00.00"},
+        };
+        QStringList sample, beyond;
+        for (const Shown &c : controls) {
+            sample << QStringLiteral("%1=%2").arg(QLatin1String(c.control), QLatin1String(c.sample));
+            beyond << QStringLiteral("%1=%2").arg(QLatin1String(c.control), QLatin1String(c.beyond));
+        }
+        Settings_struct beyond_record = varied_record();
+        beyond_record.Time_out_interf = 255; // "128.0" shows as "12.0"
+        beyond_record.CAN_byte_offset = 12;  // "12" shows as "1"
+        beyond_record.LED_bright = 9;        // no item
+        beyond_record.CAN_Enable = 2;
+        QTest::newRow("sample") << sample_record() << sample;
+        QTest::newRow("beyond the window's ranges") << beyond_record << beyond;
+    }
+
+    void whole_records()
+    {
+        QFETCH(Settings_struct, record);
+        QFETCH(QStringList, shown);
+        Window w;
+        w.settings = record;
+        w.main.Data_out_form();
+        QStringList contents;
+        for (const auto &[name, text] : window_contents(w.main))
+            contents << name + QLatin1Char('=') + text;
+        QCOMPARE(contents, shown);
+    }
+
     void version_and_warning_data()
     {
         QTest::addColumn<quint32>("version");

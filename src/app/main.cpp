@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
         // its parentless message boxes is still open.
         QuitOnClose quit_on_close;
         Main.installEventFilter(&quit_on_close);
-        Main.show();
+        show_main_window(Main);
         if (!line.file.isEmpty())
             open_file_at_start(Main, line.file);
         QApplication::exec();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace {
@@ -43,79 +45,116 @@ constexpr const char *rs485 = "Интерфейс RS-485";
 constexpr const char *measuring = "Измерение частоты";
 constexpr const char *can = "Интерфейс CAN2.0B";
 
-#define ZR57_ACCESS(member) &get_field<&Settings_struct::member>, &set_field<&Settings_struct::member>
+// The record field's accessors.
+#define ZR57_ACCESS(member) .get = &get_field<&Settings_struct::member>, .set = &set_field<&Settings_struct::member>
 
-Field_desc number(const char *name, const char *control, const char *label, const char *group, const char *mask, const char *hint,
-                  const Field_rule &rule, const char *message, std::string (*text)(std::uint32_t),
-                  std::uint32_t (*get)(const Settings_struct &), void (*set)(Settings_struct &, std::uint32_t))
-{
-    return {name, label, group, control, Field_kind::Number, mask, hint, &rule, message, {}, text, get, set};
-}
-
-Field_desc check(const char *name, const char *control, const char *label, const char *group,
-                 std::uint32_t (*get)(const Settings_struct &), void (*set)(Settings_struct &, std::uint32_t))
-{
-    return {name, label, group, control, Field_kind::Check, nullptr, nullptr, nullptr, nullptr, {}, nullptr, get, set};
-}
-
-Field_desc list(const char *name, const char *control, const char *label, const char *group, std::span<const char *const> items,
-                std::uint32_t (*get)(const Settings_struct &), void (*set)(Settings_struct &, std::uint32_t))
-{
-    return {name, label, group, control, Field_kind::List, nullptr, nullptr, nullptr, nullptr, items, nullptr, get, set};
-}
-
-Field_desc pattern(const char *name, const char *control, const char *label, const char *group,
-                   std::uint32_t (*get)(const Settings_struct &), void (*set)(Settings_struct &, std::uint32_t))
-{
-    return {name, label, group, control, Field_kind::Pattern, nullptr, nullptr, nullptr, nullptr, {}, nullptr, get, set};
-}
+constexpr Field_kind Number = Field_kind::Number;
+constexpr Field_kind Check = Field_kind::Check;
+constexpr Field_kind List = Field_kind::List;
+constexpr Field_kind Pattern = Field_kind::Pattern;
 
 // In the order of the record.
 const std::array<Field_desc, 26> table{{
-    check("RS485_set_param", "CheckBox_RS485_set_param", "Разрешить изменение парметров по интерф. RS485", rs485, ZR57_ACCESS(RS485_set_param)),
-    pattern("LED_Start", "Edit_LED_Start", "Состояние индикатора после включения питания", indicator, ZR57_ACCESS(LED_Start)),
-    pattern("LED_Wait", "Edit_LED_Wait", "Сост. индикатора при ожид. первых данных с интерф. связи", indicator, ZR57_ACCESS(LED_Wait)),
-    pattern("LED_Err", "Edit_LED_Err", "Сост. индикат. при отс. данных с интерф. связи", indicator, ZR57_ACCESS(LED_Err)),
-    number("Time_out_interf", "MaskEdit_Time_out_interf", "Тайм-аут отсутствия данных с интерфейсов связи (сек.)", indicator, "99.9;1;0",
-           "от 0.5 до 99.5", field_rule::Half_seconds,
-           "Неверное значение времени ожидания информации с интерфейсов управления.", half_seconds,
-           ZR57_ACCESS(Time_out_interf)),
-    number("Time_start", "MaskEdit_Time_start", "Длительность паузы после включения питания (сек.)", indicator, "9.99;1;0",
-           "от 0.00 до 8.30", field_rule::Time_start,
-           "Неверное значение длительности паузы после включения питания.", pause, ZR57_ACCESS(Time_start)),
-    check("Enable_out_error", "CheckBox_Enable_out_error", "Разрешить отображ. сообщения об отсутсвии данных с интерф. связи", indicator,
-          ZR57_ACCESS(Enable_out_error)),
-    list("LED_bright", "ComboBox_LED_bright", "Яркость свечения индикатора", indicator, brightness, ZR57_ACCESS(LED_bright)),
-    number("RS485_adres", "MaskEdit_RS485_adres", "Адрес модуля ЖР57 (1 - 247)", rs485, "999;1;0", "от 1 до 247", field_rule::RS485_adres,
-           "Неверное значение адреса ЖР57 для интерфейса RS485.", three_digits, ZR57_ACCESS(RS485_adres)),
-    list("RS485_rate", "ComboBox_RS485_rate", "Скорость обмена (бит/с)", rs485, rs485_rates, ZR57_ACCESS(RS485_rate)),
-    number("Number_board", "MaskEdit_Number_board", "Номер модуля (тип модуля)", "", "999;1;0", "от 1 до 255", field_rule::Number_board,
-           "Неверное значение номера модуля.", three_digits, ZR57_ACCESS(Number_board)),
-    check("Enable_measur_freq", "CheckBox_Enable_measur_freq", "Функция измерения частоты", measuring, ZR57_ACCESS(Enable_measur_freq)),
-    list("Front_activ", "ComboBox_Front_activ", "Активный фронт импульсов", measuring, edges, ZR57_ACCESS(Front_activ)),
-    number("Time_measur", "MaskEdit_Time_measur", "Период измерения частоты (сек)", measuring, "99.9;1;0", "от 0.5 до 99.5",
-           field_rule::Half_seconds, "Неверное значение времени измерения частоты.", half_seconds,
-           ZR57_ACCESS(Time_measur)),
-    number("Time_out_stop", "MaskEdit_Time_out_stop", "Тайм-аут обнаружения останова (периодов измерения)", measuring, "999;1;0",
-           "от 1 до 255", field_rule::Time_out_stop, "Неверное значение тайм-аута обнаружения останова.", periods,
-           ZR57_ACCESS(Time_out_stop)),
-    list("Format_out", "ComboBox_Format_out", "Формат вывода значения частоты", measuring, frequency_formats, ZR57_ACCESS(Format_out)),
-    pattern("LED_Stop", "Edit_LED_Stop", "Сообщение об останове", measuring, ZR57_ACCESS(LED_Stop)),
-    {"Freq", "Измеренная частота ", measuring, "MaskEdit_Freq_out", Field_kind::Read_only, "99999;1;0", nullptr, nullptr, nullptr, {},
-     five_digits, ZR57_ACCESS(Freq)},
-    check("CAN_Enable", "CheckBox_CAN_Enable", "Принимать данные по CAN интерфейсу", can, ZR57_ACCESS(CAN_Enable)),
-    list("CAN_speed", "ComboBox_CAN_speed", "Скорость обмена (кбит/с)", can, can_speeds, ZR57_ACCESS(CAN_speed)),
-    number("CAN_Code_modul", "MaskEdit_CAN_Code_modul", "Код модуля передатчика", can, "999;1;0", "от 0 до 255", field_rule::CAN_byte,
-           "Неверное значение кода передатчика на шине CAN.", three_digits, ZR57_ACCESS(CAN_Code_modul)),
-    number("CAN_Number_modul", "MaskEdit_CAN_Number_modul", "Номер модуля передатчика", can, "99999;1;0", "от 0 до 65535",
-           field_rule::CAN_Number_modul, "Неверное значение номера передатчика на шине CAN.", five_digits,
-           ZR57_ACCESS(CAN_Number_modul)),
-    number("CAN_Data_code", "MaskEdit_CAN_Data_code", "Код данных", can, "999;1;0", "от 0 до 255", field_rule::CAN_byte,
-           "Неверное значение кода данных CAN сообщения.", three_digits, ZR57_ACCESS(CAN_Data_code)),
-    number("CAN_byte_offset", "MaskEdit_CAN_byte_offset", "Смещение в сообщение (байт)", can, "9;1;0", "от 0 до 6", field_rule::CAN_byte_offset,
-           "Неверное значение смещения данных в CAN сообщении.", one_digit, ZR57_ACCESS(CAN_byte_offset)),
-    list("CAN_Data_type", "ComboBox_CAN_Data_type", "Тип данных", can, data_types, ZR57_ACCESS(CAN_Data_type)),
-    list("CAN_Data_format", "ComboBox_CAN_Data_format", "Формат вывода данных", can, data_formats, ZR57_ACCESS(CAN_Data_format)),
+    {.name = "RS485_set_param", .label = "Разрешить изменение парметров по интерф. RS485", .group = rs485,
+     .control = "CheckBox_RS485_set_param", .kind = Check, ZR57_ACCESS(RS485_set_param),
+     .label_name = "Label1", .two_lines = true},
+    {.name = "LED_Start", .label = "Состояние индикатора после включения питания", .group = indicator,
+     .control = "Edit_LED_Start", .kind = Pattern, ZR57_ACCESS(LED_Start),
+     .label_name = "Label2", .two_lines = true, .button = "Button_Set_LED_Start",
+     .editor_title = QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора после включения питания")},
+    {.name = "LED_Wait", .label = "Сост. индикатора при ожид. первых данных с интерф. связи", .group = indicator,
+     .control = "Edit_LED_Wait", .kind = Pattern, ZR57_ACCESS(LED_Wait),
+     .label_name = "Label3", .two_lines = true, .button = "Button_Set_LED_Wait",
+     .editor_title = QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при ожидании данных с интерф. связи после вкл. питания"),
+     .line_after = "Bevel2"},
+    {.name = "LED_Err", .label = "Сост. индикат. при отс. данных с интерф. связи", .group = indicator,
+     .control = "Edit_LED_Err", .kind = Pattern, ZR57_ACCESS(LED_Err),
+     .label_name = "Label4", .two_lines = true, .button = "Button__Set_LED_Err",
+     .editor_title = QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при длительном отсутствии данных с интерф. связи"),
+     .line_after = "Bevel3"},
+    {.name = "Time_out_interf", .label = "Тайм-аут отсутствия данных с интерфейсов связи (сек.)", .group = indicator,
+     .control = "MaskEdit_Time_out_interf", .kind = Number, .mask = "99.9;1;0", .hint = "от 0.5 до 99.5",
+     .rule = &field_rule::Half_seconds,
+     .message = "Неверное значение времени ожидания информации с интерфейсов управления.",
+     .program_text = half_seconds, ZR57_ACCESS(Time_out_interf), .label_name = "Label5", .two_lines = true},
+    {.name = "Time_start", .label = "Длительность паузы после включения питания (сек.)", .group = indicator,
+     .control = "MaskEdit_Time_start", .kind = Number, .mask = "9.99;1;0", .hint = "от 0.00 до 8.30",
+     .rule = &field_rule::Time_start, .message = "Неверное значение длительности паузы после включения питания.",
+     .program_text = pause, ZR57_ACCESS(Time_start), .label_name = "Label6", .two_lines = true,
+     .line_after = "Bevel1"},
+    {.name = "Enable_out_error", .label = "Разрешить отображ. сообщения об отсутсвии данных с интерф. связи",
+     .group = indicator, .control = "CheckBox_Enable_out_error", .kind = Check, ZR57_ACCESS(Enable_out_error),
+     .label_name = "Label7", .two_lines = true},
+    {.name = "LED_bright", .label = "Яркость свечения индикатора", .group = indicator,
+     .control = "ComboBox_LED_bright", .kind = List, .items = brightness, ZR57_ACCESS(LED_bright),
+     .label_name = "Label8"},
+    {.name = "RS485_adres", .label = "Адрес модуля ЖР57 (1 - 247)", .group = rs485, .control = "MaskEdit_RS485_adres",
+     .kind = Number, .mask = "999;1;0", .hint = "от 1 до 247", .rule = &field_rule::RS485_adres,
+     .message = "Неверное значение адреса ЖР57 для интерфейса RS485.", .program_text = three_digits,
+     ZR57_ACCESS(RS485_adres), .label_name = "Label11"},
+    {.name = "RS485_rate", .label = "Скорость обмена (бит/с)", .group = rs485, .control = "ComboBox_RS485_rate",
+     .kind = List, .items = rs485_rates, ZR57_ACCESS(RS485_rate), .label_name = "Label12", .arial = true},
+    {.name = "Number_board", .label = "Номер модуля (тип модуля)", .group = "", .control = "MaskEdit_Number_board",
+     .kind = Number, .mask = "999;1;0", .hint = "от 1 до 255", .rule = &field_rule::Number_board,
+     .message = "Неверное значение номера модуля.", .program_text = three_digits, ZR57_ACCESS(Number_board),
+     .label_name = "Label10", .two_lines = true},
+    {.name = "Enable_measur_freq", .label = "Функция измерения частоты", .group = measuring,
+     .control = "CheckBox_Enable_measur_freq", .kind = Check, ZR57_ACCESS(Enable_measur_freq),
+     .label_name = "Label13"},
+    {.name = "Front_activ", .label = "Активный фронт импульсов", .group = measuring, .control = "ComboBox_Front_activ",
+     .kind = List, .items = edges, ZR57_ACCESS(Front_activ), .label_name = "Label14"},
+    {.name = "Time_measur", .label = "Период измерения частоты (сек)", .group = measuring,
+     .control = "MaskEdit_Time_measur", .kind = Number, .mask = "99.9;1;0", .hint = "от 0.5 до 99.5",
+     .rule = &field_rule::Half_seconds, .message = "Неверное значение времени измерения частоты.",
+     .program_text = half_seconds, ZR57_ACCESS(Time_measur), .label_name = "Label15"},
+    {.name = "Time_out_stop", .label = "Тайм-аут обнаружения останова (периодов измерения)", .group = measuring,
+     .control = "MaskEdit_Time_out_stop", .kind = Number, .mask = "999;1;0", .hint = "от 1 до 255",
+     .rule = &field_rule::Time_out_stop, .message = "Неверное значение тайм-аута обнаружения останова.",
+     .program_text = periods, ZR57_ACCESS(Time_out_stop), .label_name = "Label16", .two_lines = true},
+    {.name = "Format_out", .label = "Формат вывода значения частоты", .group = measuring,
+     .control = "ComboBox_Format_out", .kind = List, .items = frequency_formats, ZR57_ACCESS(Format_out),
+     .label_name = "Label17"},
+    {.name = "LED_Stop", .label = "Сообщение об останове", .group = measuring, .control = "Edit_LED_Stop",
+     .kind = Pattern, ZR57_ACCESS(LED_Stop), .label_name = "Label18", .button = "Button__Set_LED_Stop",
+     .editor_title = QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при останове в режиме измерения частоты"),
+     .line_after = "Bevel4"},
+    {.name = "Freq", .label = "Измеренная частота ", .group = measuring, .control = "MaskEdit_Freq_out",
+     .kind = Field_kind::Read_only, .mask = "99999;1;0", .program_text = five_digits, ZR57_ACCESS(Freq),
+     .label_name = "Label19"},
+    {.name = "CAN_Enable", .label = "Принимать данные по CAN интерфейсу", .group = can,
+     .control = "CheckBox_CAN_Enable", .kind = Check, ZR57_ACCESS(CAN_Enable), .label_name = "Label27"},
+    {.name = "CAN_speed", .label = "Скорость обмена (кбит/с)", .group = can, .control = "ComboBox_CAN_speed",
+     .kind = List, .items = can_speeds, ZR57_ACCESS(CAN_speed), .label_name = "Label20", .arial = true},
+    {.name = "CAN_Code_modul", .label = "Код модуля передатчика", .group = can, .control = "MaskEdit_CAN_Code_modul",
+     .kind = Number, .mask = "999;1;0", .hint = "от 0 до 255", .rule = &field_rule::CAN_byte,
+     .message = "Неверное значение кода передатчика на шине CAN.", .program_text = three_digits,
+     ZR57_ACCESS(CAN_Code_modul), .label_name = "Label21"},
+    {.name = "CAN_Number_modul", .label = "Номер модуля передатчика", .group = can,
+     .control = "MaskEdit_CAN_Number_modul", .kind = Number, .mask = "99999;1;0", .hint = "от 0 до 65535",
+     .rule = &field_rule::CAN_Number_modul, .message = "Неверное значение номера передатчика на шине CAN.",
+     .program_text = five_digits, ZR57_ACCESS(CAN_Number_modul), .label_name = "Label22"},
+    {.name = "CAN_Data_code", .label = "Код данных", .group = can, .control = "MaskEdit_CAN_Data_code",
+     .kind = Number, .mask = "999;1;0", .hint = "от 0 до 255", .rule = &field_rule::CAN_byte,
+     .message = "Неверное значение кода данных CAN сообщения.", .program_text = three_digits,
+     ZR57_ACCESS(CAN_Data_code), .label_name = "Label23"},
+    {.name = "CAN_byte_offset", .label = "Смещение в сообщение (байт)", .group = can,
+     .control = "MaskEdit_CAN_byte_offset", .kind = Number, .mask = "9;1;0", .hint = "от 0 до 6",
+     .rule = &field_rule::CAN_byte_offset, .message = "Неверное значение смещения данных в CAN сообщении.",
+     .program_text = one_digit, ZR57_ACCESS(CAN_byte_offset), .label_name = "Label24"},
+    {.name = "CAN_Data_type", .label = "Тип данных", .group = can, .control = "ComboBox_CAN_Data_type", .kind = List,
+     .items = data_types, ZR57_ACCESS(CAN_Data_type), .label_name = "Label25", .arial = true},
+    {.name = "CAN_Data_format", .label = "Формат вывода данных", .group = can, .control = "ComboBox_CAN_Data_format",
+     .kind = List, .items = data_formats, ZR57_ACCESS(CAN_Data_format), .label_name = "Label26", .arial = true},
+}};
+
+// The groups of the window, each column from top to bottom; the window's
+// left column gives «Параметры индикатора» three times the height of
+// «Интерфейс RS-485».
+const std::array<Field_group, 4> groups{{
+    {"GroupBox4", indicator, 0, 3},
+    {"GroupBox2", rs485, 0, 1},
+    {"GroupBox1", measuring, 1, 1},
+    {"GroupBox3", can, 1, 1},
 }};
 
 #undef ZR57_ACCESS
@@ -138,13 +177,21 @@ const std::array<const Field_desc *, 26> as_shown = by_names<26>({{
     "CAN_Data_type", "CAN_Data_format",
 }});
 
-// The window's reading order; the pattern codes and the frequency are not read.
-const std::array<const Field_desc *, 21> as_read = by_names<21>({{
+// The window's reading order: the pattern codes are not read, and the
+// frequency is cleared in its place.
+const std::array<const Field_desc *, 22> steps = by_names<22>({{
     "RS485_set_param", "Time_out_interf", "Time_start", "Enable_out_error", "LED_bright", "RS485_adres",
     "RS485_rate", "Number_board", "Enable_measur_freq", "Front_activ", "Time_measur", "Time_out_stop",
-    "Format_out", "CAN_Enable", "CAN_speed", "CAN_Code_modul", "CAN_Number_modul", "CAN_Data_code",
+    "Format_out", "Freq", "CAN_Enable", "CAN_speed", "CAN_Code_modul", "CAN_Number_modul", "CAN_Data_code",
     "CAN_byte_offset", "CAN_Data_type", "CAN_Data_format",
 }});
+
+const std::vector<const Field_desc *> as_read = [] {
+    std::vector<const Field_desc *> read;
+    std::copy_if(steps.begin(), steps.end(), std::back_inserter(read),
+                 [](const Field_desc *field) { return field->kind != Field_kind::Read_only; });
+    return read;
+}();
 
 QString fitted(const Field_desc &field, std::uint32_t value)
 {
@@ -175,6 +222,24 @@ std::span<const Field_desc *const> fields_as_shown()
 std::span<const Field_desc *const> fields_as_read()
 {
     return as_read;
+}
+
+std::span<const Field_desc *const> reading_steps()
+{
+    return steps;
+}
+
+std::span<const Field_group> field_groups()
+{
+    return groups;
+}
+
+std::vector<const Field_desc *> fields_of_group(const char *caption)
+{
+    std::vector<const Field_desc *> fields;
+    std::copy_if(as_shown.begin(), as_shown.end(), std::back_inserter(fields),
+                 [caption](const Field_desc *field) { return std::strcmp(field->group, caption) == 0; });
+    return fields;
 }
 
 const Field_desc *find_field(QStringView name)

@@ -1,8 +1,10 @@
 // The 26 fields of the settings record as the settings window presents
 // them: the window's label, its group, the kind of control, and how a stored
-// value is shown there and how a shown text is read back. No widgets: the
-// command line prints and reads the fields through this table, and the
-// window can take its texts from it.
+// value is shown there and how a shown text is read back; also what the
+// window builds for each (the object names of its label, control, button and
+// separator) and where (its group and its row, in the order of
+// fields_as_shown). No widgets: the window builds its rows from this table,
+// and the command line prints and reads the fields through it.
 #pragma once
 
 #include "settings/field_rules.h"
@@ -15,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 enum class Field_kind {
     Number,    // masked field with a rule and a message; read back by the window
@@ -41,12 +44,38 @@ struct Field_desc {
     std::uint32_t (*get)(const Settings_struct &record) = nullptr;
     void (*set)(Settings_struct &record, std::uint32_t value) = nullptr;
 
+    // What the window builds for the field's row.
+    const char *label_name = nullptr; // its label, e.g. "Label10"
+    bool two_lines = false;           // the label wraps its words onto two lines
+    bool arial = false;               // List: the items in 13-pixel Arial rather than the window's face
+    const char *button = nullptr;     // Pattern: the "Настроить" button that opens the pattern editor
+    // Pattern: the pattern editor's title while it edits this pattern, in
+    // the editor's translation context
+    const char *editor_title = nullptr;
+    const char *line_after = nullptr; // the separator below the row, e.g. "Bevel1"; none when null
+
     QString label_text() const { return QString::fromUtf8(label); }
     QStringList item_texts() const;
 };
 
 // The fields in the order of the record (and of the parameter image).
 std::span<const Field_desc> field_table();
+
+// A framed group of the window's rows.
+struct Field_group {
+    const char *name;    // the window's group box, e.g. "GroupBox4"
+    const char *caption; // as Field_desc::group has it
+    int column;          // 0 the left column, 1 the right one
+    int stretch;         // its share of its column's height
+};
+
+// The groups in the order the window shows them (fields_as_shown), each
+// column from top to bottom.
+std::span<const Field_group> field_groups();
+
+// The fields of a group in the order of its rows; the caption "" gives the
+// strip above the groups.
+std::vector<const Field_desc *> fields_of_group(const char *caption);
 
 // The fields in the order the window shows them: the module number above
 // the groups, then «Параметры индикатора», «Интерфейс RS-485», «Измерение
@@ -56,6 +85,11 @@ std::span<const Field_desc *const> fields_as_shown();
 // The fields the window reads back into the record, in the order it reads
 // them (a failing field stops the reading; later ones are not looked at).
 std::span<const Field_desc *const> fields_as_read();
+
+// The steps of the window's reading: fields_as_read() with the measured
+// frequency in its place, which the reading clears rather than reads (it is
+// the module's to report, never the user's to set).
+std::span<const Field_desc *const> reading_steps();
 
 // The field of that record name; case matters. Null when there is none.
 const Field_desc *find_field(QStringView name);

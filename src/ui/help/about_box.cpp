@@ -1,6 +1,8 @@
 #include "ui/help/about_box.h"
 
 #include "ui/main/pictures.h"
+#include "ui/platform/screen_fit.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,7 +40,6 @@ void show_about(QWidget *owner)
     if (!box) {
         box = new QMessageBox(owner);
         box->setObjectName(QStringLiteral("AboutBox"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
         box->setWindowTitle(QCoreApplication::translate("about_box", "О программе"));
         box->setIconPixmap(application_icon().pixmap(64, 64));
@@ -47,7 +48,7 @@ void show_about(QWidget *owner)
         box->setDetailedText(licence_text());
         box->setStandardButtons(QMessageBox::Ok);
     }
-    box->show();
-    box->raise();
-    box->activateWindow();
+    keep_enabled(*box);
+    fit_to_screen(*box);
+    bring_up(*box);
 }

@@ -10,5 +10,6 @@ class QWidget;
 QString about_text();
 QString licence_text();
 
-// Ctrl+F1: brings up the owner's «О программе» box, making it the first time.
+// Ctrl+F1: brings up the owner's «О программе» box, making it the first
+// time; closed, it stays hidden until asked for again.
 void show_about(QWidget *owner);

@@ -1,6 +1,9 @@
 #include "ui/help/help_window.h"
 
+#include "ui/help/manual_browser.h"
 #include "ui/help/manual_location.h"
+#include "ui/platform/screen_fit.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +17,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,7 +57,7 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Инструкция по работе"));
 
-    browser_ = new QTextBrowser;
+    browser_ = new ManualBrowser;
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenExternalLinks(true); // web addresses go to the desktop's browser
 
@@ -95,12 +101,16 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     all->addLayout(bar);
     all->addWidget(browser_, 1);
 
-    // Wide enough for the pictures of the main window, but never larger
-    // than the screen.
+    // Never larger than the screen; show_page() widens it for the pictures.
     QSize size(900, 740);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
+}
+
+QTextBrowser *HelpWindow::browser() const
+{
+    return browser_;
 }
 
 void HelpWindow::show_page(const QString &file)
@@ -110,6 +120,18 @@ void HelpWindow::show_page(const QString &file)
         return;
     }
     browser_->setSource(QUrl::fromLocalFile(file));
+    // Wide enough for the widest picture at its own size, where the screen
+    // has room; narrower, the pictures are scaled down to the page.
+    // (The page fills the window's width.)
+    const int scroll_bar = browser_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, browser_);
+    const int wanted = browser_->widest_picture() + qCeil(2 * browser_->document()->documentMargin())
+                       + 2 * browser_->frameWidth() + scroll_bar;
+    if (!isVisible() && wanted > width()) {
+        int widest = wanted;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            widest = std::min(widest, screen->availableSize().width() * 9 / 10);
+        resize(std::max(width(), widest), height());
+    }
 }
 
 // From the cursor on, and once more from the top when the rest of the page
@@ -132,7 +154,7 @@ void show_manual(QWidget *owner)
         window = new HelpWindow(owner);
         window->show_page(manual_file());
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    keep_enabled(*window);
+    fit_to_screen(*window);
+    bring_up(*window);
 }

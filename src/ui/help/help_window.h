@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class ManualBrowser;
 class QTextBrowser;
 class QToolButton;
 
@@ -18,12 +19,12 @@ public:
     // page that says where the manual was looked for.
     void show_page(const QString &file);
 
-    QTextBrowser *browser() const { return browser_; }
+    QTextBrowser *browser() const;
 
 private:
     void find_next();
 
-    QTextBrowser *browser_;
+    ManualBrowser *browser_;
     QToolButton *back_;
     QToolButton *forward_;
     QToolButton *home_;

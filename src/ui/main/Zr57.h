@@ -12,11 +12,13 @@
 #include "link/link_view.h"
 #include "link/module_link.h"
 #include "settings/settings_record.h"
+#include "ui/main/field_controls.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class ComboBox;
 class MaskEdit;
@@ -64,6 +66,10 @@ public:
     // bit 0 set means the firmware supports CAN2.0B. Not part of the record:
     // the link keeps it and calls out_data_version when it changes.
     std::uint32_t &Version = Link.Version;
+
+    // The controls of a field of the record (its label, control, button and
+    // separator), made from the field table.
+    const Field_controls &controls_of(const Field_desc &field) const;
 
     // Record and window (Zr57_transfers.cpp)
     void Data_out_form() override;       // shows the whole record and the version
@@ -234,16 +240,18 @@ protected:
 
 private:
     void buildTopStrip();
-    void buildIndicatorGroup();
-    void buildRs485Group();
-    void buildFrequencyGroup();
-    void buildCanGroup();
+    void buildGroups();
+    QWidget *buildPollLamp();
+    void layOut();
+    void bindControls();
     void buildMenu();
     void setFocusOrder();
-    void layOut();
     QAction *comItem(int n) const; // "COM n", n from 1 to 4
     void buildServiceMenu();
 
+    std::vector<Field_controls> fields_; // in the order of field_table()
+    const Field_controls *freq_ = nullptr;
+    std::vector<QGroupBox *> groups_;    // in the order of field_groups()
     bool outerSizeFitted_ = false;
     QFileDialog *openDialog_ = nullptr;
     QFileDialog *saveDialog_ = nullptr;

@@ -3,40 +3,33 @@
 // editor's "OK" hands the pattern back, and it is stored here.
 #include "ui/main/Zr57.h"
 
-#include "settings/pattern_code.h"
+#include "settings/field_table.h"
+#include "ui/help/about_box.h"
+#include "ui/help/help_window.h"
 #include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/platform/message_box.h"
+#include "ui/platform/screen_fit.h"
 #include "ui/platform/upper_edit.h"
+#include "ui/platform/window_lifetime.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
-// The patterns by the editor's Led_select: the record's field, the window's
-// field that shows it, and the editor's title.
-struct Pattern_slot {
-    std::uint32_t Settings_struct::*code;
-    UpperEdit *TMain::*edit;
-    const char *title; // in the editor's translation context
-};
-
-const Pattern_slot pattern_slots[] = {
-    {&Settings_struct::LED_Start, &TMain::Edit_LED_Start,
-     QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора после включения питания")},
-    {&Settings_struct::LED_Wait, &TMain::Edit_LED_Wait,
-     QT_TRANSLATE_NOOP("TForm1",
-                       "Настройка состояния индикатора при ожидании данных с интерф. связи после вкл. питания")},
-    {&Settings_struct::LED_Err, &TMain::Edit_LED_Err,
-     QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при длительном отсутствии данных с интерф. связи")},
-    {&Settings_struct::LED_Stop, &TMain::Edit_LED_Stop,
-     QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при останове в режиме измерения частоты")},
-};
-
-const Pattern_slot *pattern_slot(int select)
+// The pattern fields in the order of the record, which is the editor's
+// Led_select: 0 power-on, 1 waiting, 2 missing data, 3 stop.
+const Field_desc *pattern_field(int select)
 {
-    if (select < 0 || select >= static_cast<int>(std::size(pattern_slots)))
-        return nullptr;
-    return &pattern_slots[select];
+    const auto fields = field_table();
+    int before = select;
+    const auto found = std::find_if(fields.begin(), fields.end(), [&before](const Field_desc &field) {
+        return field.kind == Field_kind::Pattern && before-- == 0;
+    });
+    return found == fields.end() ? nullptr : &*found;
 }
 
 // Opens the editor for pattern `select`, starting from the record's code
@@ -45,15 +38,16 @@ void open_pattern_editor(TMain &main, int select)
 {
     if (!main.Form1)
         return;
-    const Pattern_slot &slot = *pattern_slot(select);
+    const Field_desc &field = *pattern_field(select);
     TForm1 &editor = *main.Form1;
-    editor.showNormal();
+    fit_to_screen(editor);
+    show_window(editor);
     main.setEnabled(false);
-    editor.Led_code = main.Settings.*slot.code;
+    editor.Led_code = field.get(main.Settings);
     editor.raise();
     editor.activateWindow();
     editor.Out_data();
-    editor.Label_Text->setText(TForm1::tr(slot.title));
+    editor.Label_Text->setText(TForm1::tr(field.editor_title));
     editor.Label_Text->adjustSize();
     editor.Led_select = select;
 }
@@ -65,6 +59,14 @@ void TMain::set_pattern_editor(TForm1 &editor)
     Form1 = &editor;
     connect(&editor, &TForm1::pattern_chosen, this, &TMain::store_pattern);
     connect(&editor, &TForm1::closed, this, &TMain::pattern_editor_closed);
+    // An editor deleted while open says nothing as it goes.
+    connect(&editor, &QObject::destroyed, this, [this] { setEnabled(true); });
+    // The help keys from the editor too, while this window, whose menu
+    // holds them, is disabled.
+    auto *manual = new QShortcut(N15->shortcut(), &editor);
+    connect(manual, &QShortcut::activated, this, guarded([this] { show_manual(this); }));
+    auto *about = new QShortcut(N16->shortcut(), &editor);
+    connect(about, &QShortcut::activated, this, guarded([this] { show_about(this); }));
 }
 
 void TMain::Button_Set_LED_StartClick()
@@ -87,13 +89,14 @@ void TMain::Button__Set_LED_StopClick()
     open_pattern_editor(*this, 3);
 }
 
+// The window's field first, then the record's.
 void TMain::store_pattern(int select, std::uint32_t code)
 {
-    const Pattern_slot *slot = pattern_slot(select);
-    if (!slot)
+    const Field_desc *field = pattern_field(select);
+    if (!field)
         return;
-    (this->*slot->edit)->setText(QString::fromStdString(pattern_code_text(code)));
-    Settings.*slot->code = code;
+    show_value(controls_of(*field), code);
+    field->set(Settings, code);
 }
 
 void TMain::pattern_editor_closed()

@@ -3,6 +3,7 @@
 #include "ui/main/Zr57.h"
 #include "ui/main/pictures.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/screen_fit.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,6 +17,12 @@ void set_up_application(QApplication &, lang::Language language)
     QApplication::setWindowIcon(application_icon());
     QApplication::setApplicationVersion(QStringLiteral(ZR57_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZR57_DESKTOP_ID));
+}
+
+void show_main_window(TMain &main)
+{
+    fit_to_screen(main);
+    main.show();
 }
 
 void open_file_at_start(TMain &main, const QString &name)

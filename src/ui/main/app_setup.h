@@ -12,6 +12,9 @@ class TMain;
 
 void set_up_application(QApplication &app, lang::Language language = lang::Language::Russian);
 
+// Shows the main window at its place, fitted to the screen.
+void show_main_window(TMain &main);
+
 // Opens the settings file `name` as «Файл → Открыть» does, as soon as the
 // event loop runs: the window is on screen first, and a message about a
 // damaged or unreadable file appears over it.

@@ -9,6 +9,7 @@
 #include "ui/platform/upper_edit.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -198,7 +199,6 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     hide();
-    emit closed();
 }
 
 void TForm1::come_forward()
@@ -216,6 +216,13 @@ void TForm1::closeEvent(QCloseEvent *event)
     if (isVisible())
         run_guarded([this] { Button2Click(); });
     event->accept();
+}
+
+void TForm1::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit closed();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

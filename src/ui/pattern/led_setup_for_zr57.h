@@ -67,14 +67,16 @@ public:
 signals:
     // "OK": the pattern Led_select is now `code`.
     void pattern_chosen(int select, std::uint32_t code);
-    // The editor has been hidden, by "OK", "Отменить" or the platform's own
-    // means of closing a window.
+    // The editor has been hidden, however: by "OK", "Отменить", the
+    // platform's own means of closing a window, or the end of its native
+    // window. (Minimizing it is no hiding: it stays open.)
     void closed();
 
 protected:
     // Closing the window by the platform's own means (a system key, the task
     // bar, the window manager) acts as "Отменить".
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -14,6 +14,23 @@ BoxHandler &box_handler()
     return handler;
 }
 
+// Ends a box's wait when the box is hidden, not minimized.
+class Quit_on_hide : public QObject {
+public:
+    explicit Quit_on_hide(QEventLoop &loop) : loop_(loop) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop &loop_;
+};
+
 BoxAnswer show_box(const BoxRequest &request)
 {
     if (box_handler())
@@ -44,6 +61,9 @@ BoxAnswer show_box(const BoxRequest &request)
 
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    // A box whose window ends otherwise (destroyed from outside) is closed.
+    Quit_on_hide quit_on_hide(loop);
+    box.installEventFilter(&quit_on_hide);
     box.show();
     box.raise();
     box.activateWindow();

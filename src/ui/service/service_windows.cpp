@@ -4,14 +4,16 @@
 #include "link/port_name.h"
 #include "ui/service/exchange_log_window.h"
 #include "ui/service/frequency_chart_window.h"
+#include "ui/platform/screen_fit.h"
+#include "ui/platform/window_lifetime.h"
 
 namespace {
 
-void bring_up(QWidget *window)
+// On the screen, and back also after its native window ended.
+void show_fitted(QWidget *window)
 {
-    window->show();
-    window->raise();
-    window->activateWindow();
+    fit_to_screen(*window);
+    bring_up(*window);
 }
 
 } // namespace
@@ -46,12 +48,12 @@ FrequencyChartWindow *ServiceWindows::Freq_chart()
 
 void ServiceWindows::show_exchange_log()
 {
-    bring_up(Exchange_log());
+    show_fitted(Exchange_log());
 }
 
 void ServiceWindows::show_freq_chart()
 {
-    bring_up(Freq_chart());
+    show_fitted(Freq_chart());
 }
 
 void ServiceWindows::pace()
