@@ -5,11 +5,12 @@
 #include "process.h"
 #include "stats.h"
 
+#include "link/link_driver.h"
+#include "link/link_events.h"
 #include "ui/main/Zr57.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/message_box.h"
-#include "ui/platform/picture.h"
 #include "ui/service/exchange_log_window.h"
 #include "ui/service/frequency_chart_window.h"
 #include "ui/service/service_windows.h"
@@ -28,6 +29,7 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -36,33 +38,37 @@ namespace {
 // The idle cases are taken in turns in stretches of about this long.
 constexpr double kStretchSeconds = 10;
 
-const QString kSuccess = QStringLiteral("Параметры успешно переданы в модуль ЖР57");
-// Put into the version field before a connect or a read; never a version.
+// Put into the version field before a connect or a read, so that the
+// version shown again repaints it; never a version.
 const QString kSentinel = QStringLiteral("-");
 
-// What the benchmark reads off the window: the ticks of Timer1, the poll lamp
-// (lit when a frequency request leaves, put out when its reply is handled),
-// the version field, and the message boxes.
-class Watch : public QObject {
+// What the benchmark reads off the window and its link: the ticks of the
+// link's clock, what came of each operation (the link's events), the paint
+// of the version field, and the message boxes, which it answers.
+class Watch : public QObject, public LinkListener {
 public:
     explicit Watch(TMain &main) : main_(main)
     {
-        main.Timer1->installEventFilter(this);
-        main.Image_flash->installEventFilter(this);
-        main.MaskEdit_Version->installEventFilter(this);
-        connect(main.MaskEdit_Version, &QLineEdit::textChanged, this, [this](const QString &text) {
-            if (text != kSentinel && !version_set)
-                version_set = BenchClock::now();
+        main.Link.add_listener(this);
+        connect(&main.Driver, &LinkDriver::ticked, this, [this] {
+            if (record_ticks)
+                ticks.push_back(BenchClock::now());
         });
-        set_box_handler([this](const BoxRequest &request) {
-            boxes.push_back({BenchClock::now(), request.text, request.buttons == BoxButtons::YesNo});
+        main.MaskEdit_Version->installEventFilter(this);
+        set_box_handler([](const BoxRequest &request) {
             return request.buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
         });
     }
-    ~Watch() override { set_box_handler({}); }
+    ~Watch() override
+    {
+        set_box_handler({});
+        main_.Link.remove_listener(this);
+    }
+    Watch(const Watch &) = delete;
+    Watch &operator=(const Watch &) = delete;
 
     // Clears the version field so that the next version or settings shown
-    // change it.
+    // repaint it.
     void arm_version()
     {
         version_set.reset();
@@ -70,36 +76,51 @@ public:
         main_.MaskEdit_Version->QLineEdit::setText(kSentinel);
     }
 
-    struct Box {
-        Moment at;
-        QString text;
-        bool question;
-    };
-
     bool record_ticks = false;
     std::vector<Moment> ticks;
-    std::vector<Moment> polls; // a frequency request left
-    int poll_replies = 0;      // a frequency reply was handled
-    std::optional<Moment> version_set;
+    std::vector<Moment> polls; // a poll began: its frequency request left
+    int poll_replies = 0;      // a reading came
+    std::optional<Moment> version_set; // the module's version or settings are shown
     std::optional<Moment> version_painted;
-    std::vector<Box> boxes;
+    std::optional<Moment> done;        // a write, reset or store confirmed
+    bool disconnected = false;         // the connection ended as asked
+    std::optional<std::string> trouble; // what went wrong, if anything
+
+    void link_event(const LinkEvent &event) override
+    {
+        const Moment now = BenchClock::now();
+        switch (event.kind) {
+        case LinkEvent::Kind::Started:
+            if (event.op == LinkOp::Poll)
+                polls.push_back(now);
+            break;
+        case LinkEvent::Kind::Frequency:
+            ++poll_replies;
+            break;
+        case LinkEvent::Kind::Connected:
+        case LinkEvent::Kind::SettingsRead:
+            version_set = now;
+            break;
+        case LinkEvent::Kind::Done:
+            done = now;
+            break;
+        case LinkEvent::Kind::ConnectionEnded:
+            if (event.fault == LinkFault::AskedFor)
+                disconnected = true;
+            else
+                trouble = std::string("the connection ended: ") + fault_name(event.fault);
+            break;
+        case LinkEvent::Kind::Failed:
+            trouble = std::string(op_name(event.op)) + " failed: " + fault_name(event.fault);
+            break;
+        }
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if (watched == main_.Timer1) {
-            if (type == QEvent::Timer && record_ticks)
-                ticks.push_back(BenchClock::now());
-        } else if (watched == main_.Image_flash) {
-            if (type == QEvent::ShowToParent)
-                polls.push_back(BenchClock::now());
-            else if (type == QEvent::HideToParent)
-                ++poll_replies;
-        } else if (watched == main_.MaskEdit_Version) {
-            if (type == QEvent::Paint && version_set && !version_painted)
-                version_painted = BenchClock::now();
-        }
+        if (watched == main_.MaskEdit_Version && event->type() == QEvent::Paint && version_set && !version_painted)
+            version_painted = BenchClock::now();
         return false;
     }
 
@@ -112,19 +133,19 @@ public:
     Driver(TMain &main, Watch &watch, unsigned seed) : main_(main), watch_(watch), random_(seed) {}
 
     // Runs the event loop until done() holds.
-    void pump_until(const std::function<bool()> &done, int timeout_ms, const char *what)
+    void pump_until(const std::function<bool()> &done, int timeout_ms, const char *what) const
     {
         const Moment deadline = BenchClock::now() + std::chrono::milliseconds(timeout_ms);
         while (!done()) {
-            check_boxes();
+            check_messages();
             if (BenchClock::now() > deadline)
                 throw std::runtime_error(std::string("timed out waiting for ") + what);
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        check_boxes();
+        check_messages();
     }
 
-    void pause_ms(int ms)
+    void pause_ms(int ms) const
     {
         QObject context;
         bool over = false;
@@ -149,7 +170,7 @@ public:
 
     bool exposed() const { return main_.windowHandle() && main_.windowHandle()->isExposed(); }
 
-    // From the action until the version field shows what the tool put there.
+    // From the action until the version field shows what the link read.
     double until_version_shown(QAction *action, const char *what)
     {
         watch_.arm_version();
@@ -160,49 +181,35 @@ public:
         return ms_between(start, paint ? *watch_.version_painted : *watch_.version_set);
     }
 
-    // From the action until the success message of the write reply.
-    double until_success(QAction *action, const char *what)
+    // From the action until the module has confirmed it (its success
+    // message opens then).
+    double until_done(QAction *action, const char *what)
     {
-        const std::size_t seen = watch_.boxes.size();
+        watch_.done.reset();
         const Moment start = BenchClock::now();
         action->trigger();
-        std::optional<Moment> shown;
-        pump_until(
-            [&] {
-                for (std::size_t i = seen; i < watch_.boxes.size() && !shown; ++i)
-                    if (watch_.boxes[i].text == kSuccess)
-                        shown = watch_.boxes[i].at;
-                return shown.has_value();
-            },
-            5000, what);
-        return ms_between(start, *shown);
+        pump_until([&] { return watch_.done.has_value(); }, 5000, what);
+        return ms_between(start, *watch_.done);
     }
 
-    // Throws if the tool has shown a message it should not have.
-    void check_messages() { check_boxes(); }
+    // Throws if the link has told of a failure.
+    void check_messages() const
+    {
+        if (watch_.trouble)
+            throw std::runtime_error("the link said: " + *watch_.trouble);
+    }
 
     void disconnect()
     {
+        watch_.disconnected = false;
         main_.Main_menu_discon->trigger();
-        pump_until([&] { return main_.MainMenu_connect->isEnabled(); }, 5000, "the disconnection");
+        pump_until([&] { return watch_.disconnected; }, 5000, "the disconnection");
     }
 
 private:
-    // Questions are answered "Да"; the success message is expected; any other
-    // message means the run went wrong.
-    void check_boxes()
-    {
-        for (; checked_ < watch_.boxes.size(); ++checked_) {
-            const Watch::Box &box = watch_.boxes[checked_];
-            if (!box.question && box.text != kSuccess)
-                throw std::runtime_error("the tool said: " + box.text.toStdString());
-        }
-    }
-
     TMain &main_;
     Watch &watch_;
     std::mt19937 random_;
-    std::size_t checked_ = 0;
 };
 
 rusage self_usage()
@@ -229,8 +236,8 @@ void tick_lateness(const std::vector<Moment> &ticks, Moment start, IdleFigures &
     }
 }
 
-// Connected and idle for `seconds`. Timer1 is restarted so that its grid is
-// known.
+// Connected and idle for `seconds`. The link's tick (Timer1 of its driver)
+// is restarted so that its grid is known.
 IdleFigures idle_stretch(TMain &main, Watch &watch, Driver &drive, double seconds)
 {
     IdleFigures figures;
@@ -241,7 +248,7 @@ IdleFigures idle_stretch(TMain &main, Watch &watch, Driver &drive, double second
     const MachineLoad load;
     const rusage before = self_usage();
     const Moment start = BenchClock::now();
-    main.Timer1->start();
+    main.Driver.Timer1().start();
     watch.record_ticks = true;
     QEventLoop idle;
     QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &idle, &QEventLoop::quit);
@@ -315,11 +322,11 @@ LinkFigures run_link_bench(const LinkBenchOptions &options)
         drive.after_poll();
         figures.read.push_back(drive.until_version_shown(main.N6, "the settings read"));
         drive.after_poll();
-        figures.write.push_back(drive.until_success(main.N7, "the settings written"));
+        figures.write.push_back(drive.until_done(main.N7, "the settings written"));
         drive.after_poll();
-        figures.reset.push_back(drive.until_success(main.N8, "the reset"));
+        figures.reset.push_back(drive.until_done(main.N8, "the reset"));
         drive.after_poll();
-        figures.store.push_back(drive.until_success(main.N9, "the store"));
+        figures.store.push_back(drive.until_done(main.N9, "the store"));
         if (i + 1 < options.repeats)
             drive.disconnect();
     }

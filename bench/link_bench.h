@@ -1,7 +1,8 @@
-// The link benchmark: the main window with its real serial port and its real
-// 10 ms timer, against the adapter simulator on a pseudo-terminal, driven
-// through the window's menu actions as a user would, message boxes answered
-// in code.
+// The link benchmark: the main window with its real serial port and its
+// link's real clock, against the adapter simulator on a pseudo-terminal,
+// driven through the window's menu actions as a user would, message boxes
+// answered in code, outcomes and timings taken from the link's events and
+// the ticks of its driver.
 #pragma once
 
 #include <cstddef>
@@ -42,10 +43,10 @@ struct LinkFigures {
     double exchanges_machine_busy = 0; // busy cores of the whole machine meanwhile
     std::vector<double> connect; // the version is shown
     std::vector<double> read;    // the window shows the settings
-    std::vector<double> write;   // the success message
-    std::vector<double> reset;   // the message of the write reply
-    std::vector<double> store;   // the message of the write reply
-    bool until_painted = false;  // connect and read timed to the field's paint, not to its new text
+    std::vector<double> write;   // the module confirmed it (Done; its message opens then)
+    std::vector<double> reset;   // likewise
+    std::vector<double> store;   // likewise
+    bool until_painted = false;  // connect and read timed to the field's paint, not to the link's event
     bool paced_line = false;     // over the paced line rather than straight to the simulator
 
     // Connected and idle, the «Сервис» windows closed (the exchange log and

@@ -249,10 +249,11 @@ void report_service_cases(const LinkFigures &f)
 
 void report_link(const LinkFigures &f, const std::optional<IdleBaseline> &baseline)
 {
-    std::printf("\nExchanges over %s, ms from the menu action until %s / the message box\n",
+    std::printf("\nExchanges over %s, ms from the menu action until %s / the module's confirmation (write, reset, store)\n",
                 f.paced_line ? "the paced line (requests at 19200 bit/s)"
                              : "the simulator's pseudo-terminal (requests arrive at once)",
-                f.until_painted ? "the version field is painted (connect, read)" : "the new version text (connect, read)");
+                f.until_painted ? "the version field is painted (connect, read)"
+                                 : "the link has shown the version (connect, read)");
     std::printf("the whole machine meanwhile: %.2f busy cores (every process, these included)\n",
                 f.exchanges_machine_busy);
     std::printf("floor: 0.521 ms a byte (request and reply of every exchange) + %g ms silence a reply;"

@@ -27,6 +27,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -117,6 +119,30 @@ qint64 cpu_ms()
     const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
+
+// Runs `act` once, as the link reports its first frequency: the poll's
+// exchange has just ended and the next poll is half a second away, so the
+// requests that `act` leads to are counted from there.
+class At_first_reading : public LinkListener {
+public:
+    At_first_reading(ModuleLink &link, std::function<void()> act) : link_(link), act_(std::move(act))
+    {
+        link_.add_listener(this);
+    }
+    ~At_first_reading() override { link_.remove_listener(this); }
+    At_first_reading(const At_first_reading &) = delete;
+    At_first_reading &operator=(const At_first_reading &) = delete;
+
+    void link_event(const LinkEvent &event) override
+    {
+        if (event.kind == LinkEvent::Kind::Frequency && act_)
+            std::exchange(act_, nullptr)();
+    }
+
+private:
+    ModuleLink &link_;
+    std::function<void()> act_;
+};
 
 // Counts how often a widget is shown and hidden again.
 class Blinks : public QObject {
@@ -310,6 +336,52 @@ private slots:
             QVERIFY(bench.settings == expected);
         }
         QVERIFY(bench.texts().isEmpty());
+    }
+
+    // The third chunk of a read comes split by a gap: its first part is a
+    // short reply. The window keeps what it showed, says so in one box, and
+    // the next read shows the module's settings. Requests: the handshake's
+    // four, the first poll, then the read's three.
+    void reading_cut_short()
+    {
+        Bench bench;
+        QVERIFY(bench.start({"--split=8"}));
+        bench.settings = sample_record();
+        bench.main.Data_out_form();
+        const Texts before = texts_shown(bench.main);
+        const At_first_reading read(bench.main.Link, [&bench] { bench.main.N6->trigger(); });
+        QVERIFY(bench.connect());
+        QTRY_COMPARE_WITH_TIMEOUT(bench.texts(), QStringList{"Неполный ответ модуля UX40"}, patience_ms);
+        QCOMPARE(bench.boxes.boxes[0].caption, QStringLiteral("Ошибка связи"));
+        QVERIFY(bench.sim.log().contains(QStringLiteral("rx 44 80 20 08 00")));
+        QCOMPARE(changes(before, texts_shown(bench.main)), QStringList{"MaskEdit_Version: 00.00 -> 01.01"});
+        QCOMPARE(bench.menus(), QStringLiteral("discon control"));
+
+        // The rest of the split reply comes 60 ms after its first part, to
+        // no request, and is dropped.
+        QTest::qWait(200);
+        bench.boxes.boxes.clear();
+        QVERIFY(bench.read_shows(factory_shown));
+        QVERIFY(bench.texts().isEmpty());
+    }
+
+    // The first poll's reply comes split by a gap: its first part is a
+    // short reply and no reading; no box comes for it. The next poll shows
+    // a reading. The handshake makes four requests, the poll is the fifth.
+    void frequency_cut_short()
+    {
+        Bench bench;
+        QVERIFY(bench.start({"--split=5"}));
+        const QString shown = bench.main.MaskEdit_Freq_out->text();
+        const Blinks lamp(bench.main.Image_flash);
+        QVERIFY(bench.connect());
+        QTRY_VERIFY_WITH_TIMEOUT(lamp.out >= 1, patience_ms);
+        QCOMPARE(bench.main.MaskEdit_Freq_out->text(), shown);
+        QVERIFY(bench.sim.log().contains(QStringLiteral("tx 44 80 1d\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(lamp.out >= 2, patience_ms);
+        QVERIFY(bench.main.MaskEdit_Freq_out->text() != shown);
+        QCOMPARE(bench.texts(), QStringList());
+        QCOMPARE(bench.menus(), QStringLiteral("discon control"));
     }
 
     void writing()

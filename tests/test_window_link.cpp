@@ -4,6 +4,9 @@
 #include "support/link_rig.h"
 #include "support/scripted_port.h"
 #include "support/connection_menus.h"
+#include "support/files.h"
+#include "support/sample_record.h"
+#include "support/window_contents.h"
 #include "ui/main/Zr57.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/mask_edit.h"
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -57,6 +61,13 @@ struct Rig {
         answer("10 20 00");
         answer("40 80 00");
         answer(QByteArray("44 80 28 02 ").append(version).constData());
+    }
+    // Ticks up to the next poll and answers it.
+    void tick_to_poll_answered(const char *reply)
+    {
+        while (main.Image_flash->isHidden())
+            tick();
+        answer(reply);
     }
     QString menus() const { return connection_menus(main); }
 };
@@ -138,6 +149,65 @@ private slots:
         QCOMPARE(rig.main.MaskEdit_RS485_adres->text(), QStringLiteral("017"));
         QCOMPARE(rig.main.MaskEdit_Number_board->text(), QStringLiteral("019"));
         QVERIFY(rig.main.CheckBox_RS485_set_param->isChecked());
+    }
+
+    // A reply cut short shows nothing: the window keeps what it showed, a
+    // save afterwards writes the same file as before, and the connection
+    // goes on. A read ends with one box; a poll with none.
+    void short_reply_leaves_the_window_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("third chunk a byte short")
+            << "read" << "44 80 20 08 f1 f2 f3 f4 f5 f6 f7" << QStringList{"Неполный ответ модуля UX40"};
+        QTest::newRow("frequency a byte short") << "poll" << "44 80 1d 02 e8" << QStringList();
+    }
+    void short_reply_leaves_the_window()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, reply);
+        QFETCH(QStringList, boxes);
+        QTemporaryDir dir;
+        Rig rig;
+        rig.settings = sample_record();
+        rig.main.Data_out_form();
+        rig.connect();
+        rig.tick_to_poll_answered("44 80 1d 02 d2 04"); // 1234
+        const QString before_file = dir.filePath(QStringLiteral("before.z57"));
+        {
+            const Answered_dialogs dialogs(before_file);
+            rig.main.N3Click();
+        }
+        const Window_contents shown = window_contents(rig.main);
+        const QString freq_shown = rig.main.MaskEdit_Freq_out->text();
+
+        Answered_boxes answered;
+        if (request == u"read") {
+            rig.main.N6->trigger();
+            rig.tick();
+            rig.answer("44 80 00 10 a1 a2 a3 a4 a5 a6 a7 a8 a9 aa ab ac ad ae af b0");
+            rig.answer("44 80 10 10 b1 b2 b3 b4 b5 b6 b7 b8 b9 ba bb bc bd be bf c0");
+        } else {
+            rig.tick(51);
+            QVERIFY(!rig.main.Image_flash->isHidden());
+        }
+        rig.answer(reply.toLatin1().constData());
+        QCoreApplication::processEvents(); // the window opens the link's boxes from its event loop
+        QCOMPARE(answered.texts(), boxes);
+        QCOMPARE(changes(shown, window_contents(rig.main)), QStringList());
+        QCOMPARE(rig.main.MaskEdit_Freq_out->text(), freq_shown);
+        QVERIFY(rig.main.Image_flash->isHidden());
+        QCOMPARE(rig.menus(), QStringLiteral("discon control"));
+
+        const QString after_file = dir.filePath(QStringLiteral("after.z57"));
+        {
+            const Answered_dialogs dialogs(after_file);
+            rig.main.N3Click();
+        }
+        QCOMPARE(read_file(after_file).toHex(' '), read_file(before_file).toHex(' '));
+        QCoreApplication::processEvents();
+        QCOMPARE(answered.texts(), boxes);
     }
 
     void unanswered_request_disconnects_with_one_message()

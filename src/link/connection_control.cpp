@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -26,28 +27,28 @@ void ModuleLink::MainMenu_connectClick()
     Window.Menu_enabled(LinkMenu::MainMenu_COM1_sel, false);
     Window.Menu_enabled(LinkMenu::MainMenu_connect, false);
     guard(clock_, true);
-    // A request still awaited on the closed port is forgotten below; its
-    // operation ends here.
-    if (op_active_ && op_ != LinkOp::Connect)
-        end_op(LinkEvent::Kind::Failed, LinkFault::Closed);
-    begin_op(LinkOp::Connect);
+    if (!listeners_.empty())
+        emit_event({LinkEvent::Kind::Started, LinkOp::Connect});
     try {
         VaComm1.Open(port_name_);
     } catch (const std::exception &e) {
         const QString why = QString::fromLocal8Bit(e.what());
-        const auto *port_error = dynamic_cast<const ComPortError *>(&e);
         trace(TraceKind::PortError, {}, why);
-        op_active_ = false;
-        if (!listeners_.empty())
+        if (!listeners_.empty()) {
+            const auto *port_error = dynamic_cast<const ComPortError *>(&e);
             emit_event({LinkEvent::Kind::ConnectionEnded, LinkOp::Connect, LinkFault::PortFailed, 0, 0, {}, why,
                         port_error ? port_error->problem() : PortProblem::Other});
+        }
         throw;
     }
     port_open_ = true;
     trace(TraceKind::PortOpened, {}, VaComm1.Device());
     // A clean exchange: a request still awaited on the closed port (a code
     // that was pending when the last connection ended) is forgotten, so that
-    // its time-out cannot end this connection.
+    // its time-out cannot end this connection; its operation ends here.
+    if (op_active_ && op_ != LinkOp::Connect)
+        end_op(LinkEvent::Kind::Failed, LinkFault::Closed);
+    op_active_ = false;
     answer_wait = 0;
     rx_enable = 0;
     rx_count = 0;
@@ -55,6 +56,7 @@ void ModuleLink::MainMenu_connectClick()
     discon_request = 0;
     module_missing_ = false;
     handshake_fault_ = LinkFault::NoAnswer;
+    handshake_code_ = 0;
     handshake_wait = 1;
     handshake_timeout = answer_timeout_ticks;
     guard(clock_, false);
@@ -74,12 +76,16 @@ void ModuleLink::Timer_TimeOutTimer()
 }
 
 // The handshake has come to a stop (Timer1Timer). A missing module has been
-// reported already; its connection ends without a second message.
+// reported already, and a closing exchange asked for needs no message: the
+// connection ends without one.
 void ModuleLink::handshake_stalled()
 {
     trace(TraceKind::TimeOut, {}, QStringLiteral("подключение не завершено"));
     const bool reported = discon_request != 0;
-    end_connection(module_missing_ ? LinkFault::ModuleNotFound : handshake_fault_);
+    if (module_missing_)
+        end_connection(LinkFault::ModuleNotFound);
+    else
+        end_connection(handshake_fault_, {}, PortProblem::Other, handshake_code_);
     if (!reported)
         report(link_text::no_answer(), link_text::link_error());
 }
@@ -106,11 +112,9 @@ void ModuleLink::Status_connect()
     Window.Menu_enabled(LinkMenu::Main_menu_discon, true);
 }
 
-void ModuleLink::end_connection(LinkFault why, const QString &detail, PortProblem problem)
+void ModuleLink::end_connection(LinkFault why, const QString &detail, PortProblem problem, std::uint8_t code)
 {
-    ending_ = why;
-    ending_detail_ = detail;
-    ending_problem_ = problem;
+    ending_ = {why, code, detail, problem};
     Status_no_connect();
 }
 
@@ -118,12 +122,7 @@ void ModuleLink::end_connection(LinkFault why, const QString &detail, PortProble
 // a later tick, to the closed port, and ends in the time-out.
 void ModuleLink::Status_no_connect()
 {
-    const LinkFault why = ending_;
-    const QString detail = ending_detail_;
-    const PortProblem problem = ending_problem_;
-    ending_ = LinkFault::Closed;
-    ending_detail_.clear();
-    ending_problem_ = PortProblem::Other;
+    const Ending why = std::exchange(ending_, Ending{});
     const bool was_open = port_open_;
     const bool in_handshake = handshake_wait != 0;
 
@@ -147,14 +146,19 @@ void ModuleLink::Status_no_connect()
         trace(TraceKind::Disconnected);
     connect_flag = 0;
 
-    // An operation cut short fails with the connection's reason; the
-    // handshake and the closing exchange end with the connection itself.
-    if (op_active_ && !(was_open && (op_ == LinkOp::Connect || op_ == LinkOp::Disconnect))) {
-        if (op_ != LinkOp::Connect)
-            end_op(LinkEvent::Kind::Failed, why);
+    // An operation cut short fails with the connection's reason. The end of
+    // the connection is the end of the handshake and of the closing
+    // exchange, whichever runs (both, for "Отключить" before the module's
+    // version came). The handshake's own requests are no operation of their
+    // own; sent to a closed port, neither is a closing request.
+    const bool ends_here = op_ == LinkOp::Connect || (was_open && op_ == LinkOp::Disconnect);
+    if (op_active_ && !ends_here) {
+        op_active_ = false;
+        if (!listeners_.empty())
+            emit_event({LinkEvent::Kind::Failed, op_, why.fault, why.code, 0, {}, why.detail, why.problem});
     }
     op_active_ = false;
     if (was_open && !listeners_.empty())
-        emit_event({LinkEvent::Kind::ConnectionEnded, in_handshake ? LinkOp::Connect : LinkOp::Disconnect, why, 0,
-                    0, {}, detail, problem});
+        emit_event({LinkEvent::Kind::ConnectionEnded, in_handshake ? LinkOp::Connect : LinkOp::Disconnect,
+                    why.fault, why.code, 0, {}, why.detail, why.problem});
 }

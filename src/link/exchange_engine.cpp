@@ -72,6 +72,7 @@ void ModuleLink::send_pending(std::int32_t pending)
         break;
     case code::read:
         begin_op(LinkOp::Read);
+        read_in_chain_ = true;
         send(req_read_00);
         break;
     case code::write:

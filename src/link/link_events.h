@@ -1,26 +1,44 @@
 // What the link did, in types: for every front end that is not the window's
 // message boxes (the command line, the «Сервис» windows, benchmarks, tests).
 //
-// The link runs operations one request chain at a time:
+// The link runs these operations:
 //
 //   Connect     "Подключить": the port opened, the handshake up to the
 //               firmware version
-//   Disconnect  "Отключить": the closing mode exchange
+//   Disconnect  the closing mode exchange: "Отключить", or the one the link
+//               starts itself after "Модуль ЖР57 не обнаружен."
 //   Poll        one frequency request
 //   Read        the three chunks of the parameter image
 //   Write       the image, Reset and Store: one control write each
 //
-// Each operation that has begun ends in exactly one event:
+// Each operation begins with Started and ends in exactly one event:
 //
-//   Connect     Connected, or ConnectionEnded (why it did not come about)
-//   Disconnect  ConnectionEnded (AskedFor), or Failed (the reply did not fit)
+//   Connect     Connected, or ConnectionEnded (op Connect: why it did not
+//               come about)
+//   Disconnect  ConnectionEnded, or Failed (the reply did not close the
+//               connection, or the request went to a port already closed)
 //   Poll        Frequency, or Failed
 //   Read        SettingsRead, or Failed
 //   Write, Reset, Store  Done, or Failed
 //
-// An operation that the end of the connection cuts short fails with the
-// connection's reason, just before ConnectionEnded. A command that a later
-// one replaced before it was sent has not begun and ends in nothing.
+// Connect begins before the port is opened; the others as their first
+// request goes out. Polls run from the moment the module is found, so a Poll
+// may begin and end while Connect still waits for the version; otherwise one
+// operation runs at a time.
+//
+// ConnectionEnded comes whenever the link closes its open port, with the
+// reason, and when the port does not open at all (op Connect, PortFailed).
+// It ends the connection (the one Connected began), and with it Connect and
+// Disconnect, whichever runs (both, when "Отключить" comes before the
+// version): its op is Connect while the handshake runs, else Disconnect. Any
+// other operation that the end of an open port cuts short fails with the
+// same reason (fault, code, detail, problem) just before it.
+//
+// A command that a later one replaced before it was sent has not begun and
+// ends in nothing. A command still pending when the connection ended goes
+// out to the closed port later, begins there, and fails (NoAnswer) after the
+// reply time-out. A frequency reply that answers another request (a Read)
+// still gives a Frequency event, outside any Poll; the Read then fails.
 //
 // Listeners are called synchronously on the user-interface thread, at the
 // moment the link's state has changed and before the window's message box
@@ -40,8 +58,8 @@ enum class LinkFault : std::uint8_t {
     None,
     AskedFor,        // the front end ended the connection ("Отключить")
     Closed,          // the front end closed the port without the closing exchange
-    NoAnswer,        // a request had no reply in time, or the handshake stopped short
-    PortFailed,      // the port could not be opened, or failed while open; see detail
+    NoAnswer,        // a request had no reply in time, or the handshake stopped with none outstanding
+    PortFailed,      // the port could not be opened, or failed while open; see detail and problem
     ModeUnsupported, // the adapter's error reply 90
     ModuleNotFound,  // the adapter's error reply C0
     AdapterError,    // another error reply of the adapter; the code in `code`
@@ -51,7 +69,7 @@ enum class LinkFault : std::uint8_t {
 
 struct LinkEvent {
     enum class Kind : std::uint8_t {
-        Started,         // the operation's first request went out
+        Started,         // the operation began
         Connected,       // the module is found and its firmware version read (`value`)
         ConnectionEnded, // the port is closed; `fault` says why
         Frequency,       // a measured frequency in `value`

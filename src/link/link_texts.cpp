@@ -59,13 +59,18 @@ QString ask_store()
     return QStringLiteral("Сохранить текущие настроки модуля ЖР57 \n\r в энергонезависимой памяти?");
 }
 
+namespace {
+
+// "C4h", as the exchange log writes codes.
+QString code_text(std::uint32_t code)
+{
+    return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper() + QLatin1Char('h');
+}
+
+} // namespace
+
 QString fault_text(LinkFault fault, std::uint8_t code, const QString &detail)
 {
-    // "C4h": the digits in capitals, the suffix as the trace writes it.
-    auto hex_of = [](unsigned byte) {
-        return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper() + QLatin1Char('h');
-    };
-    const QString hex = hex_of(code);
     switch (fault) {
     case LinkFault::None:
         return {};
@@ -82,11 +87,11 @@ QString fault_text(LinkFault fault, std::uint8_t code, const QString &detail)
     case LinkFault::ModuleNotFound:
         return module_not_found();
     case LinkFault::AdapterError:
-        return QStringLiteral("модуль UX40 ответил ошибкой %1").arg(hex_of(code | 0x80u));
+        return QStringLiteral("модуль UX40 ответил ошибкой %1").arg(code_text(code | 0x80u));
     case LinkFault::BadReply:
         return QStringLiteral("ответ модуля UX40 неполон или не подходит к запросу");
     case LinkFault::Refused:
-        return QStringLiteral("модуль не принял запись (ответ %1)").arg(hex);
+        return QStringLiteral("модуль не принял запись (ответ %1)").arg(code_text(code));
     }
     return {};
 }

@@ -116,9 +116,14 @@ public:
 
     // Whether a request is outstanding, and which operation is running
     // (link_events.h); the operation stays set between the requests of a
-    // chain.
+    // chain. Connect runs from "Подключить" until the module's version is
+    // read or the connection ends, and other operations (polls, once the
+    // module is found) may run meanwhile.
     bool busy() const { return rx_enable != 0; }
-    bool running(LinkOp op) const { return op_active_ && op_ == op; }
+    bool running(LinkOp op) const
+    {
+        return op == LinkOp::Connect ? handshake_wait != 0 : op_active_ && op_ == op;
+    }
     bool connected() const { return connect_flag != 0; }
     bool port_open() const { return port_open_; }
 
@@ -147,8 +152,18 @@ private:
     void send_pending(std::int32_t pending);
     void send_req_write_image();
     void take_chunk(std::size_t count);
-    void handle_error_reply();
+    // What handling a reply came to: the box it brings, opened once all of
+    // the link's state has changed, and why the operation that does not go
+    // on from the reply ends without its result.
+    struct Reply_outcome {
+        QString (*message)() = nullptr;
+        QString (*caption)() = nullptr;
+        LinkFault fault = LinkFault::BadReply;
+        std::uint8_t code = 0;
+    };
+    void handle_error_reply(Reply_outcome &outcome);
     void handle_mode_reply();
+    void handle_write_reply(Reply_outcome &outcome);
     void handle_read_reply();
     void handshake_stalled();
     void port_failed(const QString &why, PortProblem problem);
@@ -158,9 +173,11 @@ private:
     void end_op(LinkEvent::Kind kind, LinkFault fault = LinkFault::None, std::uint8_t code = 0,
                 std::uint32_t value = 0, std::span<const std::uint8_t> image = {});
     void short_reply();
-    void reply_unused(LinkFault fault, std::uint8_t code = 0);
+    // Why the closing exchange ends the connection.
+    LinkFault closing_fault() const { return module_missing_ ? LinkFault::ModuleNotFound : LinkFault::AskedFor; }
     // Status_no_connect for a reason of the link's own.
-    void end_connection(LinkFault why, const QString &detail = {}, PortProblem problem = PortProblem::Other);
+    void end_connection(LinkFault why, const QString &detail = {}, PortProblem problem = PortProblem::Other,
+                        std::uint8_t code = 0);
     void emit_event(const LinkEvent &event);
 
     // Tells the listeners, if any.
@@ -178,17 +195,25 @@ private:
     std::vector<LinkListener *> listeners_;
     bool port_open_ = false; // whether Status_no_connect closes an open port
 
-    // The operation running, and what the link knows of its requests.
+    // The operation whose requests are on the line: a poll, a command, the
+    // closing exchange, or (LinkOp::Connect) the handshake's own requests.
+    // The handshake as an operation is handshake_wait.
     LinkOp op_ = LinkOp::Connect;
     bool op_active_ = false;
+    bool read_in_chain_ = false;            // every chunk of the Read running answered its own request
     std::array<std::uint8_t, 5> request_{}; // head of the outstanding request
     std::size_t request_length_ = 0;
     std::int32_t reply_length_ = rx_buf_size; // bytes of the reply being handled
-    LinkFault reply_fault_ = LinkFault::BadReply; // why the reply being handled ended nothing
-    std::uint8_t reply_code_ = 0;
     LinkFault handshake_fault_ = LinkFault::NoAnswer; // why a stalled handshake ended
+    std::uint8_t handshake_code_ = 0;       // with it, the adapter's error code
     bool module_missing_ = false;           // the closing exchange follows "Модуль ЖР57 не обнаружен."
-    LinkFault ending_ = LinkFault::Closed;  // why Status_no_connect ends the connection
-    QString ending_detail_;
-    PortProblem ending_problem_ = PortProblem::Other;
+    // Why Status_no_connect ends the connection: the front end closed the
+    // port, unless the link says otherwise (end_connection).
+    struct Ending {
+        LinkFault fault = LinkFault::Closed;
+        std::uint8_t code = 0;
+        QString detail;
+        PortProblem problem = PortProblem::Other;
+    };
+    Ending ending_;
 };

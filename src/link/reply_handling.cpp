@@ -29,7 +29,7 @@ std::int32_t ModuleLink::reply_length_needed(std::span<const std::uint8_t> reply
         return 1; // ignored whatever it holds
     }
     // A read reply: its head, then as many bytes as were asked for.
-    constexpr std::int32_t head = static_cast<std::int32_t>(reply::read_data);
+    constexpr auto head = static_cast<std::int32_t>(reply::read_data);
     const bool asked = request.size() >= 4 && request[0] == reply::read;
     if (reply.size() < 3)
         return asked ? head + request[3] : head + 1;
@@ -60,53 +60,58 @@ void ModuleLink::Handle_reply()
         short_reply();
         return;
     }
-    reply_fault_ = LinkFault::BadReply;
-    reply_code_ = 0;
 
+    Reply_outcome outcome;
     const std::uint8_t kind = rx_buf[0];
     if (kind & reply::error_flag) {
-        handle_error_reply();
+        handle_error_reply(outcome);
     } else if (kind == reply::mode) {
         handle_mode_reply();
     } else if (kind == reply::module_found) {
         Status_connect();
         send(req_version);
     } else if (kind == reply::write) {
-        // Writes, resets and saves alike.
-        if (rx_buf[2] == 0x00) {
-            if (running(LinkOp::Write) || running(LinkOp::Reset) || running(LinkOp::Store))
-                end_op(LinkEvent::Kind::Done);
-            report(link_text::written(), link_text::notice());
-        } else {
-            reply_fault_ = LinkFault::Refused;
-            reply_code_ = rx_buf[2];
-        }
+        handle_write_reply(outcome);
     } else if (kind == reply::read) {
         handle_read_reply();
     }
     // Any other reply is ignored.
 
     // A reply that neither ended its operation nor went on with it: the
-    // operation has come to an end without its result. (The handshake has a
-    // deadline of its own.)
-    if (!rx_enable && op_active_ && op_ != LinkOp::Connect)
-        reply_unused(reply_fault_, reply_code_);
+    // operation has come to an end without its result. The handshake has a
+    // deadline of its own and keeps the reason for it.
+    if (!rx_enable && op_active_) {
+        if (op_ != LinkOp::Connect) {
+            end_op(LinkEvent::Kind::Failed, outcome.fault, outcome.code);
+        } else if (handshake_wait) {
+            handshake_fault_ = outcome.fault;
+            handshake_code_ = outcome.code;
+        }
+    }
+    if (outcome.message)
+        report(outcome.message(), outcome.caption());
 }
 
 // The reply stopped short of what its request and its first byte require:
 // nothing of it is used. A module command ends with a message; the handshake
 // ends at its deadline, as after any reply it cannot go on from; a poll is no
-// reading; the closing exchange closes the port all the same.
+// reading (its lamp goes out as after its reply); the closing exchange closes
+// the port all the same.
 void ModuleLink::short_reply()
 {
     if (!op_active_)
         return;
     switch (op_) {
     case LinkOp::Connect:
-        handshake_fault_ = LinkFault::BadReply;
+        if (discon_request) {
+            end_connection(closing_fault());
+        } else {
+            handshake_fault_ = LinkFault::BadReply;
+            handshake_code_ = 0;
+        }
         break;
     case LinkOp::Disconnect:
-        end_connection(LinkFault::AskedFor);
+        end_connection(closing_fault());
         break;
     case LinkOp::Poll:
         Window.Image_flash_visible(false);
@@ -122,35 +127,30 @@ void ModuleLink::short_reply()
     }
 }
 
-void ModuleLink::reply_unused(LinkFault fault, std::uint8_t code)
-{
-    if (op_ == LinkOp::Poll)
-        Window.Image_flash_visible(false);
-    end_op(LinkEvent::Kind::Failed, fault, code);
-}
-
-void ModuleLink::handle_error_reply()
+void ModuleLink::handle_error_reply(Reply_outcome &outcome)
 {
     rx_buf[0] &= static_cast<std::uint8_t>(~reply::error_flag);
     if (rx_buf[0] == reply::error_mode) {
         end_connection(LinkFault::ModeUnsupported);
-        report(link_text::mode_unsupported(), link_text::link_error());
+        outcome.message = link_text::mode_unsupported;
+        outcome.caption = link_text::link_error;
     } else if (rx_buf[0] == reply::error_module) {
         // The mode reply that follows closes the connection, possibly while
         // the message is still open. An operation the adapter answered so
         // gives way to that closing exchange.
-        if (op_active_ && op_ != LinkOp::Connect) {
+        if (op_active_ && op_ != LinkOp::Connect && op_ != LinkOp::Disconnect) {
             end_op(LinkEvent::Kind::Failed, LinkFault::ModuleNotFound);
             begin_op(LinkOp::Disconnect);
         }
         module_missing_ = true;
         send(req_mode_28);
         discon_request = 1;
-        report(link_text::module_not_found(), link_text::link_error());
+        outcome.message = link_text::module_not_found;
+        outcome.caption = link_text::link_error;
     } else {
         // Other adapter errors end a running chain and nothing more.
-        reply_fault_ = LinkFault::AdapterError;
-        reply_code_ = rx_buf[0];
+        outcome.fault = LinkFault::AdapterError;
+        outcome.code = rx_buf[0];
     }
 }
 
@@ -160,24 +160,49 @@ void ModuleLink::handle_mode_reply()
         send(req_find_module);
     } else if (rx_buf[1] == req_mode_28[1]) {
         if (discon_request)
-            end_connection(module_missing_ ? LinkFault::ModuleNotFound : LinkFault::AskedFor);
+            end_connection(closing_fault());
         else
             send(req_mode_20);
     }
 }
 
+// Writes, resets and stores alike. The message comes for every write reply
+// that says done; only a command of the module ends with it, or is refused.
+void ModuleLink::handle_write_reply(Reply_outcome &outcome)
+{
+    const bool module_command = running(LinkOp::Write) || running(LinkOp::Reset) || running(LinkOp::Store);
+    if (rx_buf[2] == 0x00) {
+        if (module_command)
+            end_op(LinkEvent::Kind::Done);
+        outcome.message = link_text::written;
+        outcome.caption = link_text::notice;
+    } else if (module_command) {
+        outcome.fault = LinkFault::Refused;
+        outcome.code = rx_buf[2];
+    }
+}
+
 void ModuleLink::handle_read_reply()
 {
-    switch (rx_buf[2]) {
+    // A chunk that does not answer the read's own request still goes into
+    // param_buf and the chain, as the window has always taken it, but what
+    // the Read then ends with is no reading of the module.
+    const std::uint8_t at = rx_buf[2];
+    if (request_length_ < 3 || request_[0] != reply::read || request_[2] != at)
+        read_in_chain_ = false;
+    switch (at) {
     case address::version:
         Version = read_le16(&rx_buf[reply::read_data]);
         Window.out_data_version();
-        if (handshake_wait) {
-            // The module is found and its version read: connected.
+        if (handshake_wait && connect_flag) {
+            // The module is found and its version read: connected. A
+            // version that answered another request (a poll) leaves that
+            // request's operation to end as unused.
             handshake_wait = 0;
-            op_ = LinkOp::Connect;
-            op_active_ = true;
-            end_op(LinkEvent::Kind::Connected, LinkFault::None, 0, Version);
+            if (op_ == LinkOp::Connect)
+                op_active_ = false;
+            if (!listeners_.empty())
+                emit_event({LinkEvent::Kind::Connected, LinkOp::Connect, LinkFault::None, 0, Version});
         }
         break;
     case address::freq:
@@ -207,8 +232,12 @@ void ModuleLink::handle_read_reply()
             Data_in_struct(Settings, param_buf.data());
             Window.Data_out_form();
         }
-        if (running(LinkOp::Read))
-            end_op(LinkEvent::Kind::SettingsRead, LinkFault::None, 0, 0, param_buf);
+        if (running(LinkOp::Read)) {
+            if (read_in_chain_)
+                end_op(LinkEvent::Kind::SettingsRead, LinkFault::None, 0, 0, param_buf);
+            else
+                end_op(LinkEvent::Kind::Failed, LinkFault::BadReply);
+        }
         break;
     default:
         break;
