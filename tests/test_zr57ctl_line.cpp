@@ -316,6 +316,38 @@ private slots:
         QCOMPARE(quiet.out, QString());
     }
 
+    // --timeout: a slow adapter is waited for, or given up on sooner.
+    void timeout_sets_the_wait_for_a_reply()
+    {
+        Simulators s;
+        const QString slow = s.start({QStringLiteral("--turnaround"), QStringLiteral("1200")});
+        const Ctl_run patient = ctl({QStringLiteral("info"), QStringLiteral("-p"), slow, QStringLiteral("--timeout"),
+                                     QStringLiteral("5000")});
+        QCOMPARE(patient.code, 0);
+        const Ctl_run impatient = ctl({QStringLiteral("info"), QStringLiteral("-p"), slow, QStringLiteral("--timeout"),
+                                       QStringLiteral("300"), QStringLiteral("--json")});
+        QCOMPARE(impatient.code, 1);
+        QCOMPARE(json_lines(impatient.out.toUtf8()).value(0)[QStringLiteral("error")].toString(),
+                 QStringLiteral("no_answer"));
+    }
+
+    // "-" reads a settings file from standard input, -o - writes one to
+    // standard output: a module copied to another through a pipe.
+    void settings_through_a_pipe()
+    {
+        Simulators s;
+        const QString from = s.start();
+        const QString to = s.start();
+        QCOMPARE(ctl({QStringLiteral("write"), sample_file(), QStringLiteral("-p"), from}).code, 0);
+        const Ctl_run copy = run_in_shell(program, QStringLiteral("\"$ZR57CTL\" read -p %1 -o - | \"$ZR57CTL\" write - -p %2 "
+                                                                  "--verify").arg(from, to));
+        QCOMPARE(copy.code, 0);
+        QCOMPARE(copy.out, QStringLiteral("%1: настройки записаны, проверены\n").arg(to));
+        QCOMPARE(setting(to, "Number_board"), 19);
+        const Ctl_run damaged = run_in_shell(program, QStringLiteral("echo 1 | \"$ZR57CTL\" show -"));
+        QCOMPARE(damaged.code, 2);
+    }
+
     // A report that cannot be written fails the run once the modules are
     // done, and says so.
     void report_not_written_fails_the_run()

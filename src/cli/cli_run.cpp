@@ -9,6 +9,9 @@
 #include "cli/session_runner.h"
 #include "cli/settings_source.h"
 #include "settings/settings_file.h"
+#include "settings/system_errors.h"
+
+#include <unistd.h>
 
 namespace cli {
 
@@ -44,6 +47,15 @@ void keep_settings(Port_report &report)
     Settings_struct record = *report.result.read;
     QString reason;
     bool written = false;
+    if (report.file == QLatin1String("-")) { // -o -: the file's bytes on standard output
+        const Settings_file_bytes bytes = settings_file_bytes(record);
+        const int error = write_all(STDOUT_FILENO, QByteArrayView(reinterpret_cast<const char *>(bytes.data()),
+                                                                 static_cast<qsizetype>(bytes.size())));
+        if (error != 0)
+            fail_report(report, QStringLiteral("file_not_written"),
+                        QStringLiteral("настройки не выведены: %1").arg(system_error_text(error)));
+        return;
+    }
     {
         const Signals_held held;
         written = write_settings_file(report.file, record, &reason);

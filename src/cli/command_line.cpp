@@ -187,6 +187,8 @@ Parsed_command_line parse_command_line(const QStringList &arguments)
     r.store = parser.isSet(store);
     r.json = parser.isSet(json);
     r.csv = parser.isSet(csv);
+    if (r.json && r.output == QLatin1String("-"))
+        return error(QStringLiteral("-o - и --json вместе не задаются: стандартный вывод занят файлом настроек"));
     if (r.json && r.csv)
         return error(QStringLiteral("--json и --csv вместе не задаются"));
     if (parser.isSet(count)) {

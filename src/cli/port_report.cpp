@@ -49,6 +49,8 @@ QString done_text(const Port_report &report)
             .arg(r.freq.value_or(0));
     }
     case Task::Read:
+        if (report.file == QLatin1String("-"))
+            return QStringLiteral("%1: настройки прочитаны и выведены в стандартный вывод\n").arg(report.port);
         if (!report.file.isEmpty())
             return QStringLiteral("%1: настройки прочитаны и записаны в файл %2\n").arg(report.port, report.file);
         return QStringLiteral("%1: настройки прочитаны\n%2").arg(report.port, settings_text(*r.read, r.version));
@@ -204,7 +206,9 @@ void print_report(const Cli_request &request, const Port_report &report)
         break;
     }
     case PortResult::Status::Done:
-        if (!request.quiet)
+        if (report.file == QLatin1String("-")) // standard output holds the file
+            err(done_text(report));
+        else if (!request.quiet)
             out(done_text(report));
         break;
     case PortResult::Status::Running:
