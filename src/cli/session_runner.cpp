@@ -133,6 +133,9 @@ void run_sessions(const Cli_request &request, const std::vector<SessionPlan> &pl
     };
     for (std::size_t i = 0; i < sessions.size(); ++i)
         wire(request, *sessions[i], trace, [&ended, i](PortSession &s) { ended(i, s); });
+    // The header is the same in every language of the interface: scripts
+    // and spreadsheets read it (as the plan's column names and the report's
+    // keys).
     if (request.command == Command::Monitor && request.csv)
         print(QStringLiteral("время,порт,частота\n"));
     for (const auto &session : sessions)
