@@ -348,6 +348,30 @@ private slots:
         QCOMPARE(damaged.code, 2);
     }
 
+    // One ux40-sim serving several lines (--lines), each module its own: a
+    // plan's values land on their own lines.
+    void one_simulator_serves_many_lines()
+    {
+        QProcess sim;
+        sim.start(sim_program, {QStringLiteral("--lines"), QStringLiteral("3")});
+        QStringList ports;
+        while (ports.size() < 3 && sim.waitForReadyRead(10'000))
+            while (sim.canReadLine())
+                ports << QString::fromUtf8(sim.readLine()).trimmed();
+        QCOMPARE(ports.size(), 3);
+        QString text = QStringLiteral("port,Number_board\n");
+        for (int i = 0; i < 3; ++i)
+            text += QStringLiteral("%1,%2\n").arg(ports[i]).arg(31 + i);
+        const Ctl_run run = ctl({QStringLiteral("write"), sample_file(), QStringLiteral("--plan"),
+                                 plan_file(QStringLiteral("three.csv"), text), QStringLiteral("--verify")});
+        QCOMPARE(run.code, 0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(setting(ports[i], "Number_board"), 31 + i);
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10'000));
+        QCOMPARE(sim.exitCode(), 0);
+    }
+
     // A report that cannot be written fails the run once the modules are
     // done, and says so.
     void report_not_written_fails_the_run()

@@ -6,6 +6,8 @@
 #include "cli/trace_file.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -48,6 +50,9 @@ SessionPlan plan_for(const Cli_request &request, const Settings_struct &to_write
 }
 
 namespace {
+
+// How long the opening of ports may hold up the event loop at a time.
+constexpr qint64 open_slice_ms = 5;
 
 // A session for each port with its plan.
 Sessions make_sessions(const QStringList &ports, const std::vector<SessionPlan> &plans)
@@ -138,8 +143,25 @@ void run_sessions(const Cli_request &request, const std::vector<SessionPlan> &pl
     // keys).
     if (request.command == Command::Monitor && request.csv)
         print(QStringLiteral("время,порт,частота\n"));
-    for (const auto &session : sessions)
-        session->start();
+    // The ports are opened a few milliseconds' worth per turn of the event
+    // loop: opening one takes milliseconds (the serial layer's lock file
+    // among them), and the ports opened first get on with their exchanges
+    // meanwhile instead of waiting for the last of hundreds to open. A port
+    // not started when the run is ended ends at once, Interrupted.
+    std::size_t started = 0;
+    QTimer starter;
+    starter.setInterval(0);
+    auto start_some = [&] {
+        QElapsedTimer slice;
+        slice.start();
+        while (started < sessions.size() && !ending && (started == 0 || slice.elapsed() < open_slice_ms))
+            sessions[started++]->start();
+        if (started == sessions.size() || ending)
+            starter.stop();
+    };
+    QObject::connect(&starter, &QTimer::timeout, start_some);
+    starter.start();
+    start_some();
     if (left > 0)
         QCoreApplication::exec();
 
