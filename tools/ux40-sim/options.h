@@ -22,6 +22,7 @@ struct Options {
     Faults faults;
     bool log = false;
     bool dump_on_exit = false;
+    unsigned lines = 1;                  // pseudo-terminals served, each its own adapter and module
     bool help = false;
     bool version = false;
 
