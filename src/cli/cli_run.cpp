@@ -4,6 +4,7 @@
 #include "cli/output.h"
 #include "cli/output_files.h"
 #include "cli/port_report.h"
+#include "cli/ports_listing.h"
 #include "cli/session_runner.h"
 #include "cli/settings_source.h"
 #include "settings/settings_file.h"
@@ -112,6 +113,9 @@ int run_cli(const Cli_request &request)
         break;
     case Command::Write:
         status = write(request);
+        break;
+    case Command::Ports:
+        status = list_ports(request.json);
         break;
     case Command::Info:
     case Command::Read:
