@@ -6,6 +6,7 @@
 #include "cli/port_records.h"
 #include "cli/port_report.h"
 #include "cli/report_file.h"
+#include "cli/ports_listing.h"
 #include "cli/session_runner.h"
 #include "cli/settings_source.h"
 #include "settings/settings_file.h"
@@ -152,6 +153,9 @@ int run_cli(const Cli_request &request)
         break;
     case Command::Write:
         status = write(request);
+        break;
+    case Command::Ports:
+        status = list_ports(request.json);
         break;
     case Command::Info:
     case Command::Read:

@@ -22,6 +22,7 @@ constexpr Command_name commands[] = {
     {"write", Command::Write, 1, true},   {"reset", Command::Reset, 0, true},
     {"store", Command::Store, 0, true},   {"show", Command::Show, 1, false},
     {"diff", Command::Diff, 2, false},    {"monitor", Command::Monitor, 0, true},
+    {"ports", Command::Ports, 0, false},
 };
 
 bool is_pattern(const QString &text)
@@ -46,7 +47,7 @@ QStringList expand_port(const QString &port)
     return ports;
 }
 
-Parsed_command_line parse_command_line(const QStringList &arguments)
+Parsed_command_line parse_command_line(const QStringList &arguments, const QString &default_port)
 {
     Parsed_command_line parsed;
     Cli_request &r = parsed.request;
@@ -92,7 +93,7 @@ Parsed_command_line parse_command_line(const QStringList &arguments)
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return error(QStringLiteral("не задана команда (info, read, write, reset, store, show, diff, monitor)"));
+        return error(QStringLiteral("не задана команда (info, read, write, reset, store, show, diff, monitor, ports)"));
     const QString name = positional.takeFirst();
     const Command_name *command = nullptr;
     for (const Command_name &c : commands)
@@ -141,7 +142,10 @@ Parsed_command_line parse_command_line(const QStringList &arguments)
     // Every port is named well before any is opened; two names of one
     // device are one port.
     QStringList seen;
-    for (const QString &value : parser.values(port)) {
+    QStringList port_values = parser.values(port);
+    if (port_values.isEmpty() && command->needs_ports && !default_port.isEmpty() && !parser.isSet(plan))
+        port_values << default_port;
+    for (const QString &value : std::as_const(port_values)) {
         const QStringList expanded = expand_port(value);
         if (expanded.isEmpty())
             return error(QStringLiteral("шаблон портов «%1» не соответствует ни одному устройству").arg(value));
@@ -176,8 +180,8 @@ Parsed_command_line parse_command_line(const QStringList &arguments)
     if (parser.isSet(plan) && r.plan.isEmpty())
         return error(QStringLiteral("--plan: пустое имя файла"));
     if (command->needs_ports && r.ports.isEmpty() && r.plan.isEmpty())
-        return error(write ? QStringLiteral("команде write нужен порт: -p ПОРТ или --plan ФАЙЛ")
-                           : QStringLiteral("команде %1 нужен порт: -p ПОРТ").arg(name));
+        return error(write ? QStringLiteral("команде write нужен порт: -p ПОРТ, --plan ФАЙЛ или ZR57CTL_PORT")
+                           : QStringLiteral("команде %1 нужен порт: -p ПОРТ (или ZR57CTL_PORT)").arg(name));
 
     r.output = parser.value(output);
     if (parser.isSet(output) && r.output.isEmpty())

@@ -15,7 +15,7 @@ inline constexpr int differs = 3;     // --verify or diff found a difference
 // A run that a signal ended: 128 + the signal (130 for Ctrl+C).
 } // namespace exit_status
 
-enum class Command { Info, Read, Write, Reset, Store, Show, Diff, Monitor };
+enum class Command { Info, Read, Write, Reset, Store, Show, Diff, Monitor, Ports };
 
 struct Cli_request {
     Command command = Command::Info;
@@ -44,8 +44,9 @@ struct Parsed_command_line {
     QString error; // Error: what is wrong, in one line
 };
 
-// `arguments` without the program's name.
-Parsed_command_line parse_command_line(const QStringList &arguments);
+// `arguments` without the program's name. A command that needs a port and
+// has no -p takes `default_port` (ZR57CTL_PORT) when it is not empty.
+Parsed_command_line parse_command_line(const QStringList &arguments, const QString &default_port = {});
 
 // Expands one -p value: a port as it stands, or the devices a pattern with
 // *, ? or [...] matches, in natural order (natural_order.h). Empty for a pattern that matches nothing.

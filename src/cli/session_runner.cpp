@@ -43,6 +43,7 @@ SessionPlan plan_for(const Cli_request &request, const Settings_struct &to_write
         plan.count = request.count;
         break;
     case Command::Show:
+    case Command::Ports:
         break;
     }
     plan.timeout_ms = request.timeout_ms;

@@ -153,6 +153,8 @@ QString trace_meaning(const TraceEntry &entry)
         return QStringLiteral("тайм-аут: %1").arg(entry.text.isEmpty() ? QStringLiteral("нет ответа") : entry.text);
     case TraceKind::Message:
         return QStringLiteral("сообщение: %1").arg(entry.text);
+    case TraceKind::PortNote:
+        return QStringLiteral("порт: %1").arg(entry.text);
     }
     return {};
 }

@@ -62,6 +62,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "ux40-sim: %s\n", error.c_str());
         return 1;
     }
+    if (!options.link.empty() && !line.link(options.link, error)) {
+        std::fprintf(stderr, "ux40-sim: %s\n", error.c_str());
+        return 1;
+    }
     std::printf("%s\n", line.slave_path().c_str());
     std::fflush(stdout);
 

@@ -33,6 +33,12 @@ Line:
                         with an adapter and a module of its own and the same
                         options; their devices come one a line on stdout.
                         Not with --nvram or --dump-on-exit
+  --link PATH           keep a symbolic link PATH to the device while running
+                        (replaced if it is a link already), so that a stable
+                        name such as a ser2net configuration can point at it
+  --strict-line         answer only while the device is set to 19200 bit/s,
+                        8 data bits, no parity, 1 stop bit, as the module's
+                        line is; requests at other settings are ignored
   --turnaround MS       pause between a request and its reply (default 2)
   --log                 print every frame received and sent on stderr
   --dump-on-exit        print the module's memory on stdout when ending
@@ -129,6 +135,15 @@ const std::map<std::string_view, OptionRule> &rules()
         {"--version", flag(&Options::version)},
         {"--log", flag(&Options::log)},
         {"--dump-on-exit", flag(&Options::dump_on_exit)},
+        {"--strict-line", flag(&Options::strict_line)},
+        {"--link",
+         {OptionRule::Value::required,
+          [](Options &o, std::optional<std::string_view> v) {
+              if (v->empty())
+                  return std::string("wants a path");
+              o.link = std::string(*v);
+              return std::string{};
+          }}},
         {"--nvram",
          {OptionRule::Value::required,
           [](Options &o, std::optional<std::string_view> v) {

@@ -71,6 +71,7 @@ void TMain::buildMenu()
     MainMenu_COM1_sel->setToolTipsVisible(true);
     show_com_devices();
     connect(MainMenu_COM1_sel, &QMenu::aboutToShow, this, &TMain::show_com_devices);
+    buildPortItems();
 
     N14 = submenu(MainMenu1, "N14", QStringLiteral("Помощь"));
     N15 = item(N14, "N15", QStringLiteral("Инструкция по работе"), QKeySequence(Qt::Key_F1));
@@ -110,6 +111,9 @@ void TMain::Menu_sel_COMClick(int n)
 {
     for (int k = 1; k <= 4; ++k)
         comItem(k)->setChecked(k == n);
+    otherPort_.clear();
+    for (QAction *item : portItems_)
+        item->setChecked(false);
 }
 
 QAction *TMain::comItem(int n) const
