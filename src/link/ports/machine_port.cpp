@@ -3,6 +3,7 @@
 #include "link/port_name.h"
 #include "link/serial/serial_com_port.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <optional>
@@ -25,7 +26,9 @@ std::unique_ptr<ComPort> make_port(const PortName &name)
         break;
     case PortName::Kind::Tcp:
     case PortName::Kind::Rfc2217:
-        throw ComPortError(QStringLiteral("%1: сетевые порты пока не поддерживаются").arg(name.text()).toStdString());
+        throw ComPortError(QCoreApplication::translate("port", "%1: сетевые порты пока не поддерживаются")
+                               .arg(name.text())
+                               .toStdString());
     }
     return std::make_unique<SerialComPort>();
 }
@@ -43,10 +46,11 @@ void MachinePort::Open(const QString &device_name)
         const QByteArray path = QFile::encodeName(name->device);
         struct stat info {};
         if (::stat(path.constData(), &info) == 0 && !S_ISCHR(info.st_mode))
-            throw ComPortError(QStringLiteral("%1 не является последовательным портом (не терминал)")
-                                   .arg(device_name)
-                                   .toStdString(),
-                               PortProblem::NotSerial);
+            throw ComPortError(
+                QCoreApplication::translate("port", "%1 не является последовательным портом (не терминал)")
+                    .arg(device_name)
+                    .toStdString(),
+                PortProblem::NotSerial);
     }
     port_ = make_port(*name);
     port_->OnRxChar = [this](std::int32_t count) {
