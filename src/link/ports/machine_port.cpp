@@ -4,6 +4,7 @@
 #include "link/ports/network_com_port.h"
 #include "link/serial/serial_com_port.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <optional>
