@@ -309,6 +309,16 @@ private slots:
         QCOMPARE(write_frames(), before);
         QCOMPARE(setting(fresh, "Number_board"), 57);
 
+        // The report tells a dry run from a write.
+        const QString report = path(QStringLiteral("dry.jsonl"));
+        QCOMPARE(ctl({QStringLiteral("write"), sample_file(), QStringLiteral("-p"), fresh, QStringLiteral("--dry-run"),
+                      QStringLiteral("--report"), report})
+                     .code,
+                 3);
+        const QJsonObject line = json_lines(read_file(report)).value(0);
+        QCOMPARE(line[QStringLiteral("dry_run")].toBool(), true);
+        QCOMPARE(line[QStringLiteral("error")].toString(), QStringLiteral("would_change"));
+
         // Nothing to change: 0; -q prints nothing for what went well.
         const Ctl_run quiet = ctl({QStringLiteral("write"), sample_file(), QStringLiteral("-p"), same,
                                    QStringLiteral("--dry-run"), QStringLiteral("-q")});
