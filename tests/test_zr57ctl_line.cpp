@@ -88,7 +88,7 @@ class TestZr57ctlLine : public QObject {
     }
     QString plan_file(const QString &name, const QString &text)
     {
-        const QString file = path(name);
+        QString file = path(name);
         write_file(file, text.toUtf8());
         return file;
     }

@@ -112,7 +112,7 @@ QString adapter_serial(const QString &device)
     // carries a serial number.
     QString dir = QFileInfo(QStringLiteral("/sys/class/tty/%1/device").arg(name)).canonicalFilePath();
     while (dir.startsWith(QLatin1String("/sys/devices/"))) {
-        if (const QString serial = read_text(dir + QStringLiteral("/serial")); !serial.isEmpty())
+        if (QString serial = read_text(dir + QStringLiteral("/serial")); !serial.isEmpty())
             return serial;
         dir = QFileInfo(dir).path();
     }
