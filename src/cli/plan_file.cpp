@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace cli {
@@ -127,10 +128,7 @@ QChar separator_of(const QString &text)
 
 bool blank(const QStringList &cells)
 {
-    for (const QString &cell : cells)
-        if (!cell.trimmed().isEmpty())
-            return false;
-    return true;
+    return std::ranges::all_of(cells, [](const QString &cell) { return cell.trimmed().isEmpty(); });
 }
 
 } // namespace
