@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>чтение настроек</source>
-        <translation>reading settings</translation>
+        <translation>reading the settings</translation>
     </message>
     <message>
         <source>запись настроек</source>
-        <translation>writing settings</translation>
+        <translation>writing the settings</translation>
     </message>
     <message>
         <source>сброс модуля</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>неполный ответ</source>
-        <translation>short reply</translation>
+        <translation>incomplete reply</translation>
     </message>
     <message>
         <source>ответ не на этот запрос</source>
@@ -859,7 +859,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     </message>
     <message>
         <source>Неполный ответ модуля UX40</source>
-        <translation>Short reply from the UX40 adapter</translation>
+        <translation>Incomplete reply from the UX40 adapter</translation>
     </message>
     <message>
         <source>Выполнить передачу параметров в модуль ЖР57?</source>
@@ -872,8 +872,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     <message>
         <source>Сохранить текущие настроки модуля ЖР57 
 <byte value="xd"/> в энергонезависимой памяти?</source>
-        <translation>Store the current settings of the ZR57 module
-in non-volatile memory?</translation>
+        <translation>Store the current settings of the ZR57 module in non-volatile memory?</translation>
     </message>
     <message>
         <source>соединение завершено</source>
@@ -893,7 +892,7 @@ in non-volatile memory?</translation>
     </message>
     <message>
         <source>ответ модуля UX40 неполон или не подходит к запросу</source>
-        <translation>the UX40 adapter&apos;s reply is short or does not fit the request</translation>
+        <translation>the UX40 adapter&apos;s reply is incomplete or does not fit the request</translation>
     </message>
     <message>
         <source>модуль не принял запись (ответ %1)</source>
@@ -1162,7 +1161,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>ответ на чтение, неполный</source>
-        <translation>reply to read, short</translation>
+        <translation>reply to read, incomplete</translation>
     </message>
     <message>
         <source>ответ: версия %1.%2</source>
@@ -1234,7 +1233,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>ответ: режим, неполный</source>
-        <translation>reply: mode, short</translation>
+        <translation>reply: mode, incomplete</translation>
     </message>
     <message>
         <source>ответ: модуль найден</source>
@@ -1242,7 +1241,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>ответ на запись, неполный</source>
-        <translation>reply to write, short</translation>
+        <translation>reply to write, incomplete</translation>
     </message>
     <message>
         <source>ответ: запись выполнена</source>
