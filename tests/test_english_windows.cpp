@@ -16,6 +16,7 @@
 // whole, every one of them, beside the boxes that show some.
 #include "app/language.h"
 #include "link/link_texts.h"
+#include "link/serial/port_errors.h"
 #include "link/trace_text.h"
 #include "settings/common_texts.h"
 #include "settings/field_table.h"
@@ -400,6 +401,11 @@ private slots:
             texts << link_text::fault_text(static_cast<LinkFault>(fault), 0x10, {});
         for (int code = 1; code < 134; ++code)
             texts << system_error_text(code);
+        // What the error box of a port that did not open says to do about it.
+        for (const QString &name : {QStringLiteral("COM1"), QStringLiteral("/dev/ttyUSB7")})
+            for (const PortProblem problem : {PortProblem::NotFound, PortProblem::NoPermission, PortProblem::Busy})
+                texts << port_problem_hint(problem, name, QStringLiteral("/dev/ttyUSB7"))
+                      << port_problem_hint(problem, name, QStringLiteral("/dev/null"));
         for (const Field_desc &field : field_table()) {
             texts << field.shown_label() << field.shown_items() << field_text(field.hint) << field_text(field.message)
                   << field_text(field.group);
