@@ -12,7 +12,7 @@ ZR57_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   qt6-l10n-tools qt6-tools-dev libxcb1-dev
-  fonts-liberation2 locales
+  fonts-liberation2 locales ser2net
 )
 # What the quality gates need on top: scripts/fuzz.sh and scripts/analyze.sh.
 ZR57_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

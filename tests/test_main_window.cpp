@@ -256,7 +256,8 @@ private slots:
                  (QStringList{"Прочитать настройки из модуля", "Загрузить настройки в модуль", "-", "Сброс модуля",
                               "-", "Сохранить текущую настройку в памяти"}));
         QCOMPARE(titles(main_->N10), (QStringList{"Подключить", "Отключить", "-", "Выбор COM порта"}));
-        QCOMPARE(titles(main_->MainMenu_COM1_sel), (QStringList{"COM 1", "COM 2", "COM 3", "COM 4"}));
+        QCOMPARE(titles(main_->MainMenu_COM1_sel),
+                 (QStringList{"COM 1", "COM 2", "COM 3", "COM 4", "-", "Другой порт..."}));
         QCOMPARE(titles(main_->N14),
                  (QStringList{"Инструкция по работе", "-", "О программе...", "-", "Язык / Language"}));
         QVERIFY(!main_->Main_menu_control->menuAction()->isEnabled());

@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(o.rpm.centre, 1500u);
         QCOMPARE(o.timing.turnaround, Micros{2000});
         QCOMPARE(o.faults.split_gap, std::chrono::milliseconds{60});
-        QVERIFY(!o.log && !o.dump_on_exit && !o.help);
+        QVERIFY(!o.log && !o.dump_on_exit && !o.help && !o.strict_line && o.link.empty());
         for (const Trigger *t : {&o.faults.no_answer, &o.faults.mode_unsupported, &o.faults.module_not_found,
                                  &o.faults.read_error, &o.faults.write_error, &o.faults.corrupt_write, &o.faults.split, &o.faults.stray,
                                  &o.faults.hang_up})
@@ -35,7 +35,8 @@ private slots:
     {
         const ParsedOptions p = parse({"--nvram", "m.z57", "--firmware=0x012D", "--no-can", "--rpm", "900",
                                        "--rpm-swing=0", "--turnaround", "5", "--gap=80", "--stray-bytes",
-                                       "aa bb", "--log", "--dump-on-exit", "--no-answer", "--hang-up=3"});
+                                       "aa bb", "--log", "--dump-on-exit", "--no-answer", "--hang-up=3",
+                                       "--link", "/tmp/ux40", "--strict-line"});
         QVERIFY2(p.options, p.error.c_str());
         const Options &o = *p.options;
         QCOMPARE(o.nvram, std::string("m.z57"));
@@ -46,6 +47,8 @@ private slots:
         QCOMPARE(o.faults.split_gap, std::chrono::milliseconds{80});
         QCOMPARE(to_hex(o.faults.stray_bytes), std::string("aa bb"));
         QVERIFY(o.log && o.dump_on_exit);
+        QCOMPARE(o.link, std::string("/tmp/ux40"));
+        QVERIFY(o.strict_line);
         QVERIFY(o.faults.no_answer.strikes(1) && o.faults.no_answer.strikes(7));
         QVERIFY(!o.faults.hang_up.strikes(2) && o.faults.hang_up.strikes(3) && !o.faults.hang_up.strikes(4));
     }
@@ -71,6 +74,7 @@ private slots:
         QTest::newRow("unknown") << QStringList{"--fast"} << "unknown option --fast";
         QTest::newRow("no value") << QStringList{"--nvram"} << "--nvram wants a value";
         QTest::newRow("empty file name") << QStringList{"--nvram="} << "--nvram wants a file name";
+        QTest::newRow("empty link") << QStringList{"--link="} << "--link wants a path";
         QTest::newRow("value to a flag") << QStringList{"--log=1"} << "--log takes no value";
         QTest::newRow("not a number") << QStringList{"--rpm", "fast"} << "--rpm wants a number";
         QTest::newRow("negative") << QStringList{"--gap=-5"} << "--gap wants a number";

@@ -249,6 +249,11 @@ private slots:
         QTest::newRow("names with the joining character")
             << QStringList{"/x/a_b", "/y/a/b", "/z/a/b"} << QStringList{"x_a_b.z57", "y_a_b.z57", "z_a_b.z57"};
         QTest::newRow("nothing left to tell them by") << QStringList{"COM1", "/COM1"} << QStringList{};
+        QTest::newRow("network ports by kind, host and TCP port")
+            << QStringList{"tcp://10.0.0.5:4001", "tcp://10.0.0.5:4002", "rfc2217://10.0.0.5:4001",
+                           "tcp://[fe80::1]:4001", "tcp://Box:4001", "/dev/ttyUSB0"}
+            << QStringList{"tcp_10.0.0.5_4001.z57",  "tcp_10.0.0.5_4002.z57", "rfc2217_10.0.0.5_4001.z57",
+                           "tcp_fe80--1_4001.z57", "tcp_box_4001.z57", "ttyUSB0.z57"};
     }
 
     void output_file_names()

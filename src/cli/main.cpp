@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << file_name_from_system(argv[i]);
-    const Parsed_command_line parsed = parse_command_line(arguments);
+    const Parsed_command_line parsed = parse_command_line(arguments, qEnvironmentVariable("ZR57CTL_PORT"));
     int status = exit_status::done;
     switch (parsed.outcome) {
     case Parsed_command_line::Outcome::Help:

@@ -1,5 +1,6 @@
 #include "cli/output_files.h"
 
+#include "link/port_name.h"
 #include "settings/file_name.h"
 #include "settings/settings_file.h"
 #include "settings/system_errors.h"
@@ -38,16 +39,33 @@ QString folder_problem(const QString &folder)
     return {};
 }
 
+// The parts of a port's name a file may be named by: the parts of a
+// device's path; a network port's kind, host and TCP port as one part
+// ("tcp_10.0.0.5_4001", "rfc2217_fe80--1_4001"), so that two addresses never
+// share a file and the name holds no ':' or brackets.
+QStringList parts_of_name(const QString &port)
+{
+    const std::optional<PortName> name = resolve_port_name(port);
+    if (name && name->network()) {
+        QString host = name->host.toLower();
+        host.replace(QLatin1Char(':'), QLatin1Char('-'));
+        return {QStringLiteral("%1_%2_%3")
+                    .arg(name->kind == PortName::Kind::Tcp ? QStringLiteral("tcp") : QStringLiteral("rfc2217"), host)
+                    .arg(name->port)};
+    }
+    return port.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
 // The last `depth` parts of the port's name, joined with "_".
 QString tail_of(const QString &port, qsizetype depth)
 {
-    const QStringList parts = port.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts = parts_of_name(port);
     return parts.mid(std::max<qsizetype>(parts.size() - depth, 0)).join(QLatin1Char('_'));
 }
 
 qsizetype parts_of(const QString &port)
 {
-    return port.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
+    return parts_of_name(port).size();
 }
 
 } // namespace
@@ -61,6 +79,13 @@ bool is_folder(const QString &name)
 Output_files output_files(const QString &output, const QStringList &ports)
 {
     Output_files out;
+    if (output == QLatin1String("-")) { // standard output
+        if (ports.size() > 1)
+            out.error = QStringLiteral("-o -: в стандартный вывод — настройки только одного порта");
+        else
+            out.files << output;
+        return out;
+    }
     const bool into_folder = ports.size() > 1 || is_folder(output);
     if (ports.size() > 1 && !is_folder(output)) {
         out.error = QStringLiteral("с несколькими портами -o называет существующую папку, а не файл «%1»").arg(output);

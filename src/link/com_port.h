@@ -95,4 +95,9 @@ public:
     // device that goes away closes without it: the link notices by its reply
     // time-out.
     std::function<void(const QString &why, PortProblem problem)> OnFailure;
+
+    // Raised on the user-interface thread with a remark on the port worth
+    // keeping in the trace, naming the port (settings a serial device
+    // server did not confirm). Nothing fails by it. Set by the link.
+    std::function<void(const QString &note)> OnNote;
 };

@@ -59,7 +59,7 @@ void ModuleLink::MainMenu_connectClick()
     handshake_fault_ = LinkFault::NoAnswer;
     handshake_code_ = 0;
     handshake_wait = 1;
-    handshake_timeout = answer_timeout_ticks;
+    handshake_timeout = answer_timeout_limit;
     guard(clock_, false);
 }
 

@@ -26,6 +26,8 @@ enum class TraceKind {
                   // else did not come in time ("подключение не завершено":
                   // the handshake stopped short of finding the module)
     Message,      // text and caption: what the link reported to the user
+    PortNote,     // text: a remark of the port (settings a serial device
+                  // server did not confirm); nothing failed by it
 };
 
 struct TraceEntry {

@@ -7,12 +7,14 @@ ModuleLink::ModuleLink(Settings_struct &settings, ComPort &port, LinkView &view)
 {
     VaComm1.OnRxChar = [this](std::int32_t count) { VaComm1OnRxChar(count); };
     VaComm1.OnFailure = [this](const QString &why, PortProblem problem) { port_failed(why, problem); };
+    VaComm1.OnNote = [this](const QString &note) { trace(TraceKind::PortNote, {}, note); };
 }
 
 ModuleLink::~ModuleLink()
 {
     VaComm1.OnRxChar = nullptr;
     VaComm1.OnFailure = nullptr;
+    VaComm1.OnNote = nullptr;
 }
 
 namespace {

@@ -161,6 +161,8 @@ QString trace_meaning(const TraceEntry &entry)
             .arg(entry.text.isEmpty() ? QCoreApplication::translate("trace", "нет ответа") : entry.text);
     case TraceKind::Message:
         return QCoreApplication::translate("trace", "сообщение: %1").arg(entry.text);
+    case TraceKind::PortNote:
+        return QCoreApplication::translate("trace", "порт: %1").arg(entry.text);
     }
     return {};
 }

@@ -29,6 +29,16 @@ Module:
   --rpm-swing N         slow swing either side of it (default 300, 0: steady)
 
 Line:
+  --lines N             serve N pseudo-terminals at once (default 1), each
+                        with an adapter and a module of its own and the same
+                        options; their devices come one a line on stdout.
+                        Not with --nvram or --dump-on-exit
+  --link PATH           keep a symbolic link PATH to the device while running
+                        (replaced if it is a link already), so that a stable
+                        name such as a ser2net configuration can point at it
+  --strict-line         answer only while the device is set to 19200 bit/s,
+                        8 data bits, no parity, 1 stop bit, as the module's
+                        line is; requests at other settings are ignored
   --turnaround MS       pause between a request and its reply (default 2)
   --log                 print every frame received and sent on stderr
   --dump-on-exit        print the module's memory on stdout when ending
@@ -125,12 +135,28 @@ const std::map<std::string_view, OptionRule> &rules()
         {"--version", flag(&Options::version)},
         {"--log", flag(&Options::log)},
         {"--dump-on-exit", flag(&Options::dump_on_exit)},
+        {"--strict-line", flag(&Options::strict_line)},
+        {"--link",
+         {OptionRule::Value::required,
+          [](Options &o, std::optional<std::string_view> v) {
+              if (v->empty())
+                  return std::string("wants a path");
+              o.link = std::string(*v);
+              return std::string{};
+          }}},
         {"--nvram",
          {OptionRule::Value::required,
           [](Options &o, std::optional<std::string_view> v) {
               if (v->empty())
                   return std::string("wants a file name");
               o.nvram = std::string(*v);
+              return std::string{};
+          }}},
+        {"--lines",
+         {OptionRule::Value::required,
+          [](Options &o, std::optional<std::string_view> v) {
+              if (!to_number(*v, o.lines) || o.lines == 0 || o.lines > 4096)
+                  return std::string("wants a number from 1 to 4096");
               return std::string{};
           }}},
         {"--firmware",
@@ -193,6 +219,8 @@ ParsedOptions parse_options(std::span<const std::string_view> args)
         if (std::string error = rule.apply(options, value); !error.empty())
             return {std::nullopt, std::string(name) + " " + error};
     }
+    if (options.lines > 1 && (!options.nvram.empty() || options.dump_on_exit))
+        return {std::nullopt, "--lines serves one line only with --nvram or --dump-on-exit"};
     return {options, {}};
 }
 

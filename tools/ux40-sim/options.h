@@ -20,8 +20,11 @@ struct Options {
     RpmWave rpm;
     Timing timing;
     Faults faults;
+    std::string link;                    // a symbolic link to the device, kept while running; empty: none
+    bool strict_line = false;            // answer only while the line is set to 19200 bit/s 8N1
     bool log = false;
     bool dump_on_exit = false;
+    unsigned lines = 1;                  // pseudo-terminals served, each its own adapter and module
     bool help = false;
     bool version = false;
 

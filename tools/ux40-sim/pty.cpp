@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,8 +48,39 @@ bool Pty::open(std::string &error)
     return true;
 }
 
+bool Pty::is_19200_8n1() const
+{
+    termios tio{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0)
+        return false;
+    return ::cfgetispeed(&tio) == B19200 && ::cfgetospeed(&tio) == B19200 && (tio.c_cflag & CSIZE) == CS8 &&
+           !(tio.c_cflag & PARENB) && !(tio.c_cflag & CSTOPB);
+}
+
+bool Pty::link(const std::string &path, std::string &error)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (!S_ISLNK(info.st_mode)) {
+            error = path + ": exists and is no symbolic link";
+            return false;
+        }
+        ::unlink(path.c_str());
+    }
+    if (::symlink(slave_path_.c_str(), path.c_str()) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    link_ = path;
+    return true;
+}
+
 void Pty::close()
 {
+    if (!link_.empty()) {
+        ::unlink(link_.c_str());
+        link_.clear();
+    }
     if (master_ >= 0)
         ::close(master_);
     if (slave_ >= 0)

@@ -22,6 +22,15 @@ public:
     // Closes both sides: whoever has the device open sees a hang-up.
     void close();
 
+    // Whether the device is set to 19200 bit/s, 8 data bits, no parity, 1
+    // stop bit now (whoever has it open may have changed that).
+    bool is_19200_8n1() const;
+
+    // Keeps a symbolic link `path` to the device until close(); a link
+    // already there is replaced, anything else there is left alone and
+    // refused. False with error set on failure.
+    bool link(const std::string &path, std::string &error);
+
     int master() const { return master_; }
     const std::string &slave_path() const { return slave_path_; }
 
@@ -29,6 +38,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     std::string slave_path_;
+    std::string link_;
 };
 
 } // namespace ux40

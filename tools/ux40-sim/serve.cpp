@@ -129,6 +129,10 @@ Ending serve(Pty &line, Module &module, Adapter &adapter, const Options &options
                 continue;
             }
             log(now, "rx", piece.bytes);
+            if (options.strict_line && !line.is_19200_8n1()) {
+                log(now, "ignored: the line is not at 19200 8N1");
+                continue;
+            }
             transmitter.schedule(adapter.handle(piece.bytes), now);
         }
     }

@@ -1,6 +1,7 @@
 #include "link/ports/machine_port.h"
 
 #include "link/port_name.h"
+#include "link/ports/network_com_port.h"
 #include "link/serial/serial_com_port.h"
 
 #include <QCoreApplication>
@@ -21,15 +22,8 @@ namespace {
 
 std::unique_ptr<ComPort> make_port(const PortName &name)
 {
-    switch (name.kind) {
-    case PortName::Kind::Serial:
-        break;
-    case PortName::Kind::Tcp:
-    case PortName::Kind::Rfc2217:
-        throw ComPortError(QCoreApplication::translate("port", "%1: сетевые порты пока не поддерживаются")
-                               .arg(name.text())
-                               .toStdString());
-    }
+    if (name.network())
+        return std::make_unique<NetworkComPort>();
     return std::make_unique<SerialComPort>();
 }
 
@@ -61,6 +55,10 @@ void MachinePort::Open(const QString &device_name)
         open_ = false;
         if (OnFailure)
             OnFailure(why, problem);
+    };
+    port_->OnNote = [this](const QString &note) {
+        if (OnNote)
+            OnNote(note);
     };
     name_ = device_name;
     port_->Open(device_name);

@@ -64,7 +64,11 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     resize(762, 647);
 }
 
-TMain::~TMain() = default;
+TMain::~TMain()
+{
+    if (titleListener_)
+        Link.remove_listener(titleListener_.get());
+}
 
 const Field_controls &TMain::controls_of(const Field_desc &field) const
 {

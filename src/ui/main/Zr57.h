@@ -215,6 +215,19 @@ public:
     void Menu_sel_COMClick(int n); // "COM 1" .. "COM 4"
     void show_com_devices();       // names each COM item's device in its tips
 
+    // The other ports of «Выбор COM порта» (Zr57_ports.cpp), below a line
+    // under COM 4: the serial ports found now, renewed whenever the menu
+    // opens, the port typed last, and «Другой порт...» to type a device or
+    // a network address. Choosing one moves the check mark as the COM
+    // items do; «Подключить» opens the marked port.
+    QAction *Menu_sel_other = nullptr; // «Другой порт...»
+    void Menu_sel_portClick(const QString &port);
+    void Menu_sel_otherClick();
+    void show_found_ports();
+    // The port the check mark is on, as the link is told it: "COM1".."COM4",
+    // a device or a network address.
+    QString chosen_port() const;
+
     // "Настроить" buttons
     void Button_Set_LED_StartClick();
     void Button_Set_LED_WaitClick();
@@ -247,6 +260,13 @@ private:
     void buildMenu();
     void setFocusOrder();
     QAction *comItem(int n) const; // "COM n", n from 1 to 4
+    void buildPortItems();
+    void show_port_in_use(bool connected);
+
+    QAction *portsLine_ = nullptr;          // the line under COM 4
+    std::vector<QAction *> portItems_;      // the found and typed ports, renewed with the menu
+    QString otherPort_;                     // the marked port when no COM item is marked
+    std::unique_ptr<LinkListener> titleListener_;
     void buildServiceMenu();
 
     std::vector<Field_controls> fields_; // in the order of field_table()

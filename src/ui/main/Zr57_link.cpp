@@ -19,9 +19,7 @@ void TMain::N9Click() { Link.N9Click(); }
 // The port is the marked item's, told to the link just before it opens it.
 void TMain::MainMenu_connectClick()
 {
-    for (int n = 1; n <= 4; ++n)
-        if (comItem(n)->isChecked())
-            Link.set_port_name(QStringLiteral("COM%1").arg(n));
+    Link.set_port_name(chosen_port());
     Link.MainMenu_connectClick();
 }
 void TMain::Main_menu_disconClick() { Link.Main_menu_disconClick(); }

@@ -69,6 +69,7 @@ void TMain::buildMenu()
     MainMenu_COM1_sel->setToolTipsVisible(true);
     show_com_devices();
     connect(MainMenu_COM1_sel, &QMenu::aboutToShow, this, &TMain::show_com_devices);
+    buildPortItems();
 
     N14 = submenu(MainMenu1, "N14", tr("Помощь"));
     N15 = item(N14, "N15", tr("Инструкция по работе"), QKeySequence(Qt::Key_F1));
@@ -108,6 +109,9 @@ void TMain::Menu_sel_COMClick(int n)
 {
     for (int k = 1; k <= 4; ++k)
         comItem(k)->setChecked(k == n);
+    otherPort_.clear();
+    for (QAction *item : portItems_)
+        item->setChecked(false);
 }
 
 QAction *TMain::comItem(int n) const
