@@ -291,6 +291,80 @@
     </message>
 </context>
 <context>
+    <name>NetworkComPort</name>
+    <message>
+        <source>%1: узел «%2» не найден</source>
+        <translation>%1: host “%2” not found</translation>
+    </message>
+    <message>
+        <source>%1: сервер отказал в соединении</source>
+        <translation>%1: the server refused the connection</translation>
+    </message>
+    <message>
+        <source>%1: сервер закрыл соединение</source>
+        <translation>%1: the server closed the connection</translation>
+    </message>
+    <message>
+        <source>%1: сервер не ответил вовремя</source>
+        <translation>%1: the server did not answer in time</translation>
+    </message>
+    <message>
+        <source>%1: ошибка сети (%2)</source>
+        <translation>%1: network error (%2)</translation>
+    </message>
+    <message>
+        <source>%1: это не сетевой адрес</source>
+        <translation>%1: this is not a network address</translation>
+    </message>
+    <message>
+        <source>%1: сервер не управляет параметрами линии (RFC 2217)</source>
+        <translation>%1: the server does not control the line settings (RFC 2217)</translation>
+    </message>
+    <message>
+        <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1: %2 (ответ %3)</source>
+        <translation>%1: the server did not set the line to 19200 bit/s, 8N1: %2 (answer %3)</translation>
+    </message>
+    <message>
+        <source>%1: сервер не ответил на запрос управления линией (RFC 2217)</source>
+        <translation>%1: the server did not answer the request for line control (RFC 2217)</translation>
+    </message>
+    <message>
+        <source>%1: сервер не подтвердил: %2</source>
+        <translation>%1: the server did not confirm: %2</translation>
+    </message>
+    <message>
+        <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1</source>
+        <translation>%1: the server did not set the line to 19200 bit/s, 8N1</translation>
+    </message>
+</context>
+<context>
+    <name>Rfc2217Client</name>
+    <message>
+        <source>скорость %1 бит/с</source>
+        <translation>speed %1 bit/s</translation>
+    </message>
+    <message>
+        <source>8 бит данных</source>
+        <translation>8 data bits</translation>
+    </message>
+    <message>
+        <source>без чётности</source>
+        <translation>no parity</translation>
+    </message>
+    <message>
+        <source>1 стоповый бит</source>
+        <translation>1 stop bit</translation>
+    </message>
+    <message>
+        <source>без управления потоком</source>
+        <translation>no flow control</translation>
+    </message>
+    <message>
+        <source>сервер установил не то: %1 (ответ %2)</source>
+        <translation>the server set something else: %1 (answer %2)</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Настройка состояния индикатора после включения питания</source>
@@ -434,6 +508,18 @@
     <message>
         <source>Внимание!</source>
         <translation>Attention!</translation>
+    </message>
+    <message>
+        <source>Другой порт...</source>
+        <translation>Other port...</translation>
+    </message>
+    <message>
+        <source>Другой порт</source>
+        <translation>Other port</translation>
+    </message>
+    <message>
+        <source>Устройство (/dev/ttyUSB0) или адрес сервера (tcp://ХОСТ:ПОРТ, rfc2217://ХОСТ:ПОРТ):</source>
+        <translation>Device (/dev/ttyUSB0) or server address (tcp://HOST:PORT, rfc2217://HOST:PORT):</translation>
     </message>
 </context>
 <context>
@@ -810,6 +896,25 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     </message>
 </context>
 <context>
+    <name>found_ports</name>
+    <message>
+        <source>нет доступа к устройству: %1 (ошибка %2)</source>
+        <translation>no access to the device: %1 (error %2)</translation>
+    </message>
+    <message>
+        <source>устройство не найдено</source>
+        <translation>device not found</translation>
+    </message>
+    <message>
+        <source>не последовательный порт</source>
+        <translation>not a serial port</translation>
+    </message>
+    <message>
+        <source>устройство занято другой программой (%1)</source>
+        <translation>the device is held by another program (%1)</translation>
+    </message>
+</context>
+<context>
     <name>lang</name>
     <message>
         <source>%1=%2: у программы нет такого языка (есть ru и en); переменная не учтена</source>
@@ -958,10 +1063,6 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     <message>
         <source>пустое имя порта</source>
         <translation>empty port name</translation>
-    </message>
-    <message>
-        <source>%1: сетевые порты пока не поддерживаются</source>
-        <translation>%1: network ports are not supported yet</translation>
     </message>
     <message>
         <source>%1 не является последовательным портом (не терминал)</source>
@@ -1291,113 +1392,9 @@ Reason: %2</translation>
         <source>сообщение: %1</source>
         <translation>message: %1</translation>
     </message>
-</context>
-<context>
-    <name>NetworkComPort</name>
     <message>
-        <source>%1: узел «%2» не найден</source>
-        <translation>%1: host “%2” not found</translation>
-    </message>
-    <message>
-        <source>%1: сервер отказал в соединении</source>
-        <translation>%1: the server refused the connection</translation>
-    </message>
-    <message>
-        <source>%1: сервер закрыл соединение</source>
-        <translation>%1: the server closed the connection</translation>
-    </message>
-    <message>
-        <source>%1: сервер не ответил вовремя</source>
-        <translation>%1: the server did not answer in time</translation>
-    </message>
-    <message>
-        <source>%1: ошибка сети (%2)</source>
-        <translation>%1: network error (%2)</translation>
-    </message>
-    <message>
-        <source>%1: это не сетевой адрес</source>
-        <translation>%1: this is not a network address</translation>
-    </message>
-    <message>
-        <source>%1: сервер не управляет параметрами линии (RFC 2217)</source>
-        <translation>%1: the server does not control the line settings (RFC 2217)</translation>
-    </message>
-    <message>
-        <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1: %2 (ответ %3)</source>
-        <translation>%1: the server did not set the line to 19200 bit/s, 8N1: %2 (answer %3)</translation>
-    </message>
-    <message>
-        <source>%1: сервер не ответил на запрос управления линией (RFC 2217)</source>
-        <translation>%1: the server did not answer the request for line control (RFC 2217)</translation>
-    </message>
-    <message>
-        <source>%1: сервер не подтвердил: %2</source>
-        <translation>%1: the server did not confirm: %2</translation>
-    </message>
-    <message>
-        <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1</source>
-        <translation>%1: the server did not set the line to 19200 bit/s, 8N1</translation>
-    </message>
-</context>
-<context>
-    <name>Rfc2217Client</name>
-    <message>
-        <source>скорость %1 бит/с</source>
-        <translation>speed %1 bit/s</translation>
-    </message>
-    <message>
-        <source>8 бит данных</source>
-        <translation>8 data bits</translation>
-    </message>
-    <message>
-        <source>без чётности</source>
-        <translation>no parity</translation>
-    </message>
-    <message>
-        <source>1 стоповый бит</source>
-        <translation>1 stop bit</translation>
-    </message>
-    <message>
-        <source>без управления потоком</source>
-        <translation>no flow control</translation>
-    </message>
-    <message>
-        <source>сервер установил не то: %1 (ответ %2)</source>
-        <translation>the server set something else: %1 (answer %2)</translation>
-    </message>
-</context>
-<context>
-    <name>TMain</name>
-    <message>
-        <source>Другой порт...</source>
-        <translation>Other port...</translation>
-    </message>
-    <message>
-        <source>Другой порт</source>
-        <translation>Other port</translation>
-    </message>
-    <message>
-        <source>Устройство (/dev/ttyUSB0) или адрес сервера (tcp://ХОСТ:ПОРТ, rfc2217://ХОСТ:ПОРТ):</source>
-        <translation>Device (/dev/ttyUSB0) or server address (tcp://HOST:PORT, rfc2217://HOST:PORT):</translation>
-    </message>
-</context>
-<context>
-    <name>found_ports</name>
-    <message>
-        <source>нет доступа к устройству: %1 (ошибка %2)</source>
-        <translation>no access to the device: %1 (error %2)</translation>
-    </message>
-    <message>
-        <source>устройство не найдено</source>
-        <translation>device not found</translation>
-    </message>
-    <message>
-        <source>не последовательный порт</source>
-        <translation>not a serial port</translation>
-    </message>
-    <message>
-        <source>устройство занято другой программой (%1)</source>
-        <translation>the device is held by another program (%1)</translation>
+        <source>порт: %1</source>
+        <translation>port: %1</translation>
     </message>
 </context>
 </TS>

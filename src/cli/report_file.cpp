@@ -57,6 +57,8 @@ QString command_name(Command command)
         return QStringLiteral("diff");
     case Command::Monitor:
         return QStringLiteral("monitor");
+    case Command::Ports:
+        return QStringLiteral("ports");
     }
     return {};
 }
