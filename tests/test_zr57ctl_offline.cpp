@@ -313,11 +313,11 @@ private slots:
         QTest::newRow("help") << en + QStringList{"--help"} << QStringList() << 0 << "Usage: zr57ctl COMMAND [OPTIONS]";
         QTest::newRow("show") << QStringList{"show", file, "--lang=en"} << QStringList() << 0
                               << "Module number (module type)";
-        QTest::newRow("show by ZR57_LANG") << QStringList{"show", file} << QStringList{"ZR57_LANG=en"} << 0
-                                           << "[CAN2.0B interface]";
+        QTest::newRow("show by ZR57_LANG")
+            << QStringList{"show", file} << QStringList{"ZR57_LANG=en"} << 0 << "[CAN2.0B interface]";
         QTest::newRow("diff") << en + QStringList{"diff", file, b} << QStringList() << 3 << "Display brightness";
-        QTest::newRow("set in English") << en + QStringList{"show", file, "--set", "LED_bright=Min.", "--set",
-                                                             "CAN_Enable=no"}
+        QTest::newRow("set in English") << en + QStringList{"show",  file,           "--set", "LED_bright=Min.",
+                                                            "--set", "CAN_Enable=no"}
                                         << QStringList() << 0 << "Min.";
         QTest::newRow("bad --set") << en + QStringList{"show", file, "--set", "Front_activ=up"} << QStringList() << 2
                                    << "no such item; the items: Rising, Falling";
@@ -328,8 +328,8 @@ private slots:
         QTest::newRow("bad command") << QStringList{"erase"} << QStringList{"ZR57_LANG=en"} << 2
                                      << "unknown command \"erase\"";
         QTest::newRow("bad option") << en + QStringList{"info", "--fast"} << QStringList() << 2 << "fast";
-        QTest::newRow("unknown language") << QStringList{"--lang", "de", "--help"} << QStringList() << 2
-                                          << "язык «de» неизвестен";
+        QTest::newRow("unknown language")
+            << QStringList{"--lang", "de", "--help"} << QStringList() << 2 << "язык «de» неизвестен";
     }
 
     void english_on_request()
@@ -343,7 +343,8 @@ private slots:
         const QString all = run.out + run.err;
         QVERIFY2(all.contains(said), qPrintable(all));
         if (!arguments.contains(QStringLiteral("de"))) {
-            const bool russian = std::any_of(all.begin(), all.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
+            const bool russian = std::any_of(all.begin(), all.end(),
+                                             [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
             QVERIFY2(!russian, qPrintable(all));
         }
     }

@@ -1417,7 +1417,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>язык «%1» неизвестен (ru или en)</source>
-        <translation>unknown language "%1" (ru or en)</translation>
+        <translation>unknown language &quot;%1&quot; (ru or en)</translation>
     </message>
     <message>
         <source>не задана команда (info, read, write, reset, store, show, diff, monitor, ports)</source>
@@ -1425,15 +1425,15 @@ Reason: %2</translation>
     </message>
     <message>
         <source>неизвестная команда «%1»</source>
-        <translation>unknown command "%1"</translation>
+        <translation>unknown command &quot;%1&quot;</translation>
     </message>
     <message>
         <source>лишний аргумент «%1»</source>
-        <translation>extra argument "%1"</translation>
+        <translation>extra argument &quot;%1&quot;</translation>
     </message>
     <message>
         <source> (каждый порт — после своего -p; шаблон заключите в кавычки: -p &apos;/dev/ttyUSB*&apos;)</source>
-        <translation> (each port after its own -p; put a pattern in quotes: -p '/dev/ttyUSB*')</translation>
+        <translation> (each port after its own -p; put a pattern in quotes: -p &apos;/dev/ttyUSB*&apos;)</translation>
     </message>
     <message>
         <source>команде %1 нужны два источника: файлы или port:ПОРТ</source>
@@ -1449,7 +1449,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>шаблон портов «%1» не соответствует ни одному устройству</source>
-        <translation>the port pattern "%1" matches no device</translation>
+        <translation>the port pattern &quot;%1&quot; matches no device</translation>
     </message>
     <message>
         <source>%1: после port: нужен порт</source>
@@ -1485,7 +1485,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>--count ожидает целое число больше 0, а не «%1»</source>
-        <translation>--count expects a whole number above 0, not "%1"</translation>
+        <translation>--count expects a whole number above 0, not &quot;%1&quot;</translation>
     </message>
     <message>
         <source>--dry-run ничего не записывает: --verify и --store с ним не задаются</source>
@@ -1497,11 +1497,11 @@ Reason: %2</translation>
     </message>
     <message>
         <source>--retries ожидает целое число от 0 до 100, а не «%1»</source>
-        <translation>--retries expects a whole number from 0 to 100, not "%1"</translation>
+        <translation>--retries expects a whole number from 0 to 100, not &quot;%1&quot;</translation>
     </message>
     <message>
         <source>--timeout ожидает время ответа в миллисекундах, от 10 до 600000, а не «%1»</source>
-        <translation>--timeout expects the reply time in milliseconds, from 10 to 600000, not "%1"</translation>
+        <translation>--timeout expects the reply time in milliseconds, from 10 to 600000, not &quot;%1&quot;</translation>
     </message>
     <message>
         <source>--trace: пустое имя файла</source>
@@ -1553,7 +1553,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>с несколькими портами -o называет существующую папку, а не файл «%1»</source>
-        <translation>with several ports -o names an existing folder, not the file "%1"</translation>
+        <translation>with several ports -o names an existing folder, not the file &quot;%1&quot;</translation>
     </message>
     <message>
         <source>файл %1 не записать: %2</source>
@@ -1569,11 +1569,11 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>%1: план пуст: нужна строка заголовка «port,ПОЛЕ,...» и строки портов</source>
-        <translation>%1: the plan is empty: it needs a header line "port,FIELD,..." and lines of ports</translation>
+        <translation>%1: the plan is empty: it needs a header line &quot;port,FIELD,...&quot; and lines of ports</translation>
     </message>
     <message>
         <source>%1: строка 1: первый столбец должен называться port, а не «%2»</source>
-        <translation>%1: line 1: the first column must be called port, not "%2"</translation>
+        <translation>%1: line 1: the first column must be called port, not &quot;%2&quot;</translation>
     </message>
     <message>
         <source>%1: строка 1: у столбца %2 нет имени поля</source>
@@ -1581,7 +1581,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>%1: строка 1: нет поля «%2»; поля: %3</source>
-        <translation>%1: line 1: no field "%2"; the fields: %3</translation>
+        <translation>%1: line 1: no field &quot;%2&quot;; the fields: %3</translation>
     </message>
     <message>
         <source>%1: строка 1: поле %2 только показывается, задать его нельзя</source>
@@ -1609,7 +1609,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>%1: строка %2: порт «%3»: %4</source>
-        <translation>%1: line %2: port "%3": %4</translation>
+        <translation>%1: line %2: port &quot;%3&quot;: %4</translation>
     </message>
     <message>
         <source>%1: строка %2: порт %3 уже задан в строке %4</source>
@@ -1621,7 +1621,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>%1: строка %2, поле %3: «%4»: %5</source>
-        <translation>%1: line %2, field %3: "%4": %5</translation>
+        <translation>%1: line %2, field %3: &quot;%4&quot;: %5</translation>
     </message>
     <message>
         <source>это каталог, а не файл</source>
@@ -1807,7 +1807,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>запись изменила бы настройки модуля</source>
-        <translation>the write would change the module's settings</translation>
+        <translation>the write would change the module&apos;s settings</translation>
     </message>
     <message>
         <source>модуль хранит не то, что было записано</source>
@@ -1843,7 +1843,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>%1: %2: %3 (в файле %4, окно показало бы «%5»)</source>
-        <translation>%1: %2: %3 (%4 in the file, the window would show "%5")</translation>
+        <translation>%1: %2: %3 (%4 in the file, the window would show &quot;%5&quot;)</translation>
     </message>
     <message>
         <source>журнал обмена %1 не записан: %2</source>
@@ -1859,7 +1859,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>«%1» — не число: ожидаются цифры, как в поле окна (%2)</source>
-        <translation>"%1" is not a number: digits expected, as in the window's field (%2)</translation>
+        <translation>&quot;%1&quot; is not a number: digits expected, as in the window&apos;s field (%2)</translation>
     </message>
     <message>
         <source>ожидается 1 или 0 (да или нет)</source>
@@ -1867,7 +1867,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>нет такого пункта; пункты: %1 (или номер пункта от 0 до %2)</source>
-        <translation>no such item; the items: %1 (or the item's number from 0 to %2)</translation>
+        <translation>no such item; the items: %1 (or the item&apos;s number from 0 to %2)</translation>
     </message>
     <message>
         <source>ожидаются ровно восемь шестнадцатеричных цифр, например 7F7F7F7F</source>
@@ -1883,7 +1883,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>--set %1: нет поля «%2»; поля: %3</source>
-        <translation>--set %1: no field "%2"; the fields: %3</translation>
+        <translation>--set %1: no field &quot;%2&quot;; the fields: %3</translation>
     </message>
     <message>
         <source>Использование: zr57ctl КОМАНДА [КЛЮЧИ]
@@ -2038,14 +2038,14 @@ production, in service scripts, for many modules at once.
 Commands:
   info -p PORT             connect, show the firmware version, CAN2.0B
                            support and the measured frequency, disconnect
-  read -p PORT [-o FILE]   read the module's settings and show them as the
+  read -p PORT [-o FILE]   read the module&apos;s settings and show them as the
                            window does, or write them to a settings file (.z57)
   write -p PORT FILE [--set FIELD=VALUE]... [--verify] [--store]
                            write the settings of the file into the module
   write FILE --plan PLAN.csv [--verify] [--store]
-                           the same with each port's own values
+                           the same with each port&apos;s own values
   reset -p PORT            reset the module
-  store -p PORT            store the module's current settings in
+  store -p PORT            store the module&apos;s current settings in
                            non-volatile memory
   show FILE [--set ...]    show a settings file as the window does
   diff A B                 the fields in which A and B differ (a file or
@@ -2069,45 +2069,45 @@ Options:
                            zr57ctl sets 19200 bit/s, 8N1).
                            Without -p, the port of the variable ZR57CTL_PORT.
                            The option repeats; a pattern in quotes
-                           ('/dev/ttyUSB*') gives every port that matches.
+                           (&apos;/dev/ttyUSB*&apos;) gives every port that matches.
                            All ports work at the same time; ports are
                            handled and printed in natural order (ttyUSB2
                            before ttyUSB10), and with several ports every
                            line of output starts with its port.
-  -o, --output FILE        read: write the settings to a file (".z57" is
+  -o, --output FILE        read: write the settings to a file (&quot;.z57&quot; is
                            added to a name without it); with several ports,
                            a folder whose files are named after the ports
                            (ttyUSB0.z57; ports whose paths end alike, after
                            the last parts of their paths: by-id_usb-...z57;
                            network ports tcp_HOST_PORT.z57, rfc2217_HOST_PORT.z57);
-                           "-" for standard output (one port)
+                           &quot;-&quot; for standard output (one port)
   --set FIELD=VALUE        change one field before writing; VALUE is what
                            is typed into that field of the window, checked
-                           by the window's rules:
+                           by the window&apos;s rules:
                              number: 017 or 17 (Number_board), 0.5 or 00.5
                              (Time_out_interf); check box: 1/0 or yes/no;
-                             list: the item's text in either language
+                             list: the item&apos;s text in either language
                              (RS485_rate=9600, LED_bright=Max.) or its number
                              counted from 0;
                              display pattern: exactly 8 hexadecimal digits;
-                           the field's name in any letter case (number_board)
-  --plan PLAN.csv          write: each port's own values. CSV (UTF-8 with
-                           or without BOM, or Windows-1251; separator ","
-                           or ";"): a header "port" and field names, then a
+                           the field&apos;s name in any letter case (number_board)
+  --plan PLAN.csv          write: each port&apos;s own values. CSV (UTF-8 with
+                           or without BOM, or Windows-1251; separator &quot;,&quot;
+                           or &quot;;&quot;): a header &quot;port&quot; and field names, then a
                            line per port, the port and its values as for
                            --set. Every line is checked before any port is
-                           opened (status 2 with the line's number and
+                           opened (status 2 with the line&apos;s number and
                            field). Without -p, every port of the plan; with
                            -p, those only, and each must have a line. --set
-                           applies to every port (but not to the plan's
+                           applies to every port (but not to the plan&apos;s
                            fields).
   --dry-run                write: connect, read the module and show what
                            the write would change, writing nothing; status
                            3 if anything would change
   --verify                 after the write, read the module and compare it
                            byte by byte with what was written (but for the
-                           frequency's bytes)
-  --store                  then store the settings in the module's
+                           frequency&apos;s bytes)
+  --store                  then store the settings in the module&apos;s
                            non-volatile memory
   --count N                monitor: stop after N values
   --csv                    monitor: lines for a spreadsheet
@@ -2116,17 +2116,17 @@ Options:
                            code for programs: no_answer, module_not_found,
                            port_busy, ...; message, the text; null where a
                            value is not known); monitor also an object per
-                           value; the settings' fields are named as in the
+                           value; the settings&apos; fields are named as in the
                            record (Number_board, RS485_adres, ...)
   --report FILE            append a line of JSON per port to the file: time,
-                           host, port, device, serial (the adapter's, when
+                           host, port, device, serial (the adapter&apos;s, when
                            known), command, version, fields (the values
                            written), verified, stored, error, message,
                            attempts. The file is locked: several zr57ctl
                            may write to it at the same time. A report that
                            could not be written gives status 1 (after the
                            work with the modules)
-  --retries N              repeat the port's whole operation from the
+  --retries N              repeat the port&apos;s whole operation from the
                            connection up to N times after a line failure
                            (no answer, a reply that does not fit, the port
                            gone, the module not found); an adapter error
@@ -2137,13 +2137,13 @@ Options:
   -q, --quiet              print failures only
   --trace FILE             exchange log: every frame and event of the link
                            with its time, port, bytes and meaning;
-                           "-" for stderr
+                           &quot;-&quot; for stderr
   --lang LANG              language of the output: ru (the default) or en;
                            without it, that of the variable ZR57_LANG. The
                            --json keys and codes and the --csv headers do
                            not depend on the language
   -h, --help               this help
-  -V, --version            the program's version
+  -V, --version            the program&apos;s version
 
 Fields: Number_board, RS485_adres, RS485_rate, RS485_set_param, LED_Start,
 LED_Wait, LED_Err, LED_Stop, LED_bright, Time_start, Time_out_interf,
@@ -2151,16 +2151,16 @@ Enable_out_error, Enable_measur_freq, Front_activ, Time_measur,
 Time_out_stop, Format_out, CAN_Enable, CAN_speed, CAN_Code_modul,
 CAN_Number_modul, CAN_Data_code, CAN_byte_offset, CAN_Data_type,
 CAN_Data_format (Freq is shown only). zr57ctl show FILE shows them with
-the window's labels. FILE "-" is a settings file from standard input.
+the window&apos;s labels. FILE &quot;-&quot; is a settings file from standard input.
 
-The window's questions ("Write the settings into the ZR57 module?") count
+The window&apos;s questions (&quot;Write the settings into the ZR57 module?&quot;) count
 as answered yes by the command itself.
 
-Ctrl+C, SIGTERM and SIGHUP end every port as "Disconnect" does: the
-program waits for a reply the module still owes (no longer than the link's
-time-out), sends the disconnect request and closes the port; the port's
-line says what may have reached the module ("interrupted: image sent, no
-confirmation received"). A second Ctrl+C closes the ports at once.
+Ctrl+C, SIGTERM and SIGHUP end every port as &quot;Disconnect&quot; does: the
+program waits for a reply the module still owes (no longer than the link&apos;s
+time-out), sends the disconnect request and closes the port; the port&apos;s
+line says what may have reached the module (&quot;interrupted: image sent, no
+confirmation received&quot;). A second Ctrl+C closes the ports at once.
 
 Exit status: 0 done; 1 a module or line error on at least one port
 (a failed read for --verify included) or output not written; 2 an error
@@ -2173,8 +2173,8 @@ output has closed (monitor | head), the ports are closed and the program
 ends as on SIGPIPE.
 
 Example: eight modules on a line, each with its own number and address
-(fixtures.csv: "port;Number_board;RS485_adres", then
-"/dev/ttyUSB0;017;21" and so on), with a report and retries:
+(fixtures.csv: &quot;port;Number_board;RS485_adres&quot;, then
+&quot;/dev/ttyUSB0;017;21&quot; and so on), with a report and retries:
   zr57ctl write line.z57 --plan fixtures.csv --verify --store \
     --retries 2 --report line-report.jsonl
 One module: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --verify

@@ -55,8 +55,9 @@ void keep_settings(Port_report &report)
         const int error = write_all(STDOUT_FILENO, QByteArrayView(reinterpret_cast<const char *>(bytes.data()),
                                                                  static_cast<qsizetype>(bytes.size())));
         if (error != 0)
-            fail_report(report, QStringLiteral("file_not_written"),
-                        QCoreApplication::translate("zr57ctl", "настройки не выведены: %1").arg(system_error_text(error)));
+            fail_report(
+                report, QStringLiteral("file_not_written"),
+                QCoreApplication::translate("zr57ctl", "настройки не выведены: %1").arg(system_error_text(error)));
         return;
     }
     {

@@ -87,7 +87,8 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
         return error(parser.errorText());
     // The language itself is taken before the parsing (command_language()).
     if (parser.isSet(language) && !lang::language_named(parser.value(language)))
-        return error(QCoreApplication::translate("zr57ctl", "язык «%1» неизвестен (ru или en)").arg(parser.value(language)));
+        return error(
+            QCoreApplication::translate("zr57ctl", "язык «%1» неизвестен (ru или en)").arg(parser.value(language)));
     if (parser.isSet(help)) {
         parsed.outcome = Parsed_command_line::Outcome::Help;
         return parsed;
@@ -99,7 +100,8 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return error(QCoreApplication::translate("zr57ctl", "не задана команда (info, read, write, reset, store, show, diff, monitor, ports)"));
+        return error(QCoreApplication::translate(
+            "zr57ctl", "не задана команда (info, read, write, reset, store, show, diff, monitor, ports)"));
     const QString name = positional.takeFirst();
     const Command_name *command = nullptr;
     for (const Command_name &c : commands)
@@ -113,12 +115,15 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
         const QString &extra = positional.at(command->files);
         QString text = QCoreApplication::translate("zr57ctl", "лишний аргумент «%1»").arg(extra);
         if (extra.startsWith(QLatin1Char('/')) || extra.startsWith(QLatin1String("COM")))
-            text += QCoreApplication::translate("zr57ctl", " (каждый порт — после своего -p; шаблон заключите в кавычки: -p '/dev/ttyUSB*')");
+            text += QCoreApplication::translate(
+                "zr57ctl", " (каждый порт — после своего -p; шаблон заключите в кавычки: -p '/dev/ttyUSB*')");
         return error(text);
     }
     if (positional.size() < command->files)
-        return error(command->files == 2 ? QCoreApplication::translate("zr57ctl", "команде %1 нужны два источника: файлы или port:ПОРТ").arg(name)
-                                         : QCoreApplication::translate("zr57ctl", "команде %1 нужен файл настроек").arg(name));
+        return error(command->files == 2
+                         ? QCoreApplication::translate("zr57ctl", "команде %1 нужны два источника: файлы или port:ПОРТ")
+                               .arg(name)
+                         : QCoreApplication::translate("zr57ctl", "команде %1 нужен файл настроек").arg(name));
     r.arguments = positional;
 
     // Options that belong to some commands only.
@@ -143,7 +148,8 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     };
     for (const auto &b : belongs)
         if (parser.isSet(b.option) && !b.allowed)
-            return error(QCoreApplication::translate("zr57ctl", "ключ --%1 не относится к команде %2").arg(b.option.names().constLast(), name));
+            return error(QCoreApplication::translate("zr57ctl", "ключ --%1 не относится к команде %2")
+                             .arg(b.option.names().constLast(), name));
 
     // Every port is named well before any is opened; two names of one
     // device are one port.
@@ -154,7 +160,9 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     for (const QString &value : std::as_const(port_values)) {
         const QStringList expanded = expand_port(value);
         if (expanded.isEmpty())
-            return error(QCoreApplication::translate("zr57ctl", "шаблон портов «%1» не соответствует ни одному устройству").arg(value));
+            return error(
+                QCoreApplication::translate("zr57ctl", "шаблон портов «%1» не соответствует ни одному устройству")
+                    .arg(value));
         for (const QString &p : expanded) {
             if (QString why; !resolve_port_name(p, &why))
                 return error(QStringLiteral("-p «%1»: %2").arg(p, why));
@@ -186,8 +194,10 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     if (parser.isSet(plan) && r.plan.isEmpty())
         return error(QCoreApplication::translate("zr57ctl", "--plan: пустое имя файла"));
     if (command->needs_ports && r.ports.isEmpty() && r.plan.isEmpty())
-        return error(write ? QCoreApplication::translate("zr57ctl", "команде write нужен порт: -p ПОРТ, --plan ФАЙЛ или ZR57CTL_PORT")
-                           : QCoreApplication::translate("zr57ctl", "команде %1 нужен порт: -p ПОРТ (или ZR57CTL_PORT)").arg(name));
+        return error(write ? QCoreApplication::translate(
+                         "zr57ctl", "команде write нужен порт: -p ПОРТ, --plan ФАЙЛ или ZR57CTL_PORT")
+                           : QCoreApplication::translate("zr57ctl", "команде %1 нужен порт: -p ПОРТ (или ZR57CTL_PORT)")
+                                 .arg(name));
 
     r.output = parser.value(output);
     if (parser.isSet(output) && r.output.isEmpty())
@@ -198,19 +208,22 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     r.json = parser.isSet(json);
     r.csv = parser.isSet(csv);
     if (r.json && r.output == QLatin1String("-"))
-        return error(QCoreApplication::translate("zr57ctl", "-o - и --json вместе не задаются: стандартный вывод занят файлом настроек"));
+        return error(QCoreApplication::translate(
+            "zr57ctl", "-o - и --json вместе не задаются: стандартный вывод занят файлом настроек"));
     if (r.json && r.csv)
         return error(QCoreApplication::translate("zr57ctl", "--json и --csv вместе не задаются"));
     if (parser.isSet(count)) {
         bool ok = false;
         r.count = parser.value(count).toInt(&ok);
         if (!ok || r.count <= 0)
-            return error(QCoreApplication::translate("zr57ctl", "--count ожидает целое число больше 0, а не «%1»").arg(parser.value(count)));
+            return error(QCoreApplication::translate("zr57ctl", "--count ожидает целое число больше 0, а не «%1»")
+                             .arg(parser.value(count)));
     }
     r.dry_run = parser.isSet(dry_run);
     r.quiet = parser.isSet(quiet);
     if (r.dry_run && (r.verify || r.store))
-        return error(QCoreApplication::translate("zr57ctl", "--dry-run ничего не записывает: --verify и --store с ним не задаются"));
+        return error(QCoreApplication::translate(
+            "zr57ctl", "--dry-run ничего не записывает: --verify и --store с ним не задаются"));
     r.report = parser.value(report);
     if (parser.isSet(report) && r.report.isEmpty())
         return error(QCoreApplication::translate("zr57ctl", "--report: пустое имя файла"));
@@ -218,13 +231,15 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
         bool ok = false;
         r.retries = parser.value(retries).toInt(&ok);
         if (!ok || r.retries < 0 || r.retries > 100)
-            return error(QCoreApplication::translate("zr57ctl", "--retries ожидает целое число от 0 до 100, а не «%1»").arg(parser.value(retries)));
+            return error(QCoreApplication::translate("zr57ctl", "--retries ожидает целое число от 0 до 100, а не «%1»")
+                             .arg(parser.value(retries)));
     }
     if (parser.isSet(timeout)) {
         bool ok = false;
         r.timeout_ms = parser.value(timeout).toInt(&ok);
         if (!ok || r.timeout_ms < 10 || r.timeout_ms > 600'000)
-            return error(QCoreApplication::translate("zr57ctl", "--timeout ожидает время ответа в миллисекундах, от 10 до 600000, а не «%1»")
+            return error(QCoreApplication::translate(
+                             "zr57ctl", "--timeout ожидает время ответа в миллисекундах, от 10 до 600000, а не «%1»")
                              .arg(parser.value(timeout)));
     }
     if (parser.isSet(trace)) {

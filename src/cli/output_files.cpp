@@ -36,7 +36,8 @@ QString folder_problem(const QString &folder)
     if (!S_ISDIR(info.st_mode))
         return QCoreApplication::translate("zr57ctl", "%1 — не папка").arg(folder);
     if (::access(name.constData(), W_OK | X_OK) != 0)
-        return QCoreApplication::translate("zr57ctl", "в папку %1 нельзя записывать: %2").arg(folder, system_error_text(errno));
+        return QCoreApplication::translate("zr57ctl", "в папку %1 нельзя записывать: %2")
+            .arg(folder, system_error_text(errno));
     return {};
 }
 
@@ -82,14 +83,17 @@ Output_files output_files(const QString &output, const QStringList &ports)
     Output_files out;
     if (output == QLatin1String("-")) { // standard output
         if (ports.size() > 1)
-            out.error = QCoreApplication::translate("zr57ctl", "-o -: в стандартный вывод — настройки только одного порта");
+            out.error =
+                QCoreApplication::translate("zr57ctl", "-o -: в стандартный вывод — настройки только одного порта");
         else
             out.files << output;
         return out;
     }
     const bool into_folder = ports.size() > 1 || is_folder(output);
     if (ports.size() > 1 && !is_folder(output)) {
-        out.error = QCoreApplication::translate("zr57ctl", "с несколькими портами -o называет существующую папку, а не файл «%1»").arg(output);
+        out.error = QCoreApplication::translate("zr57ctl",
+                                                "с несколькими портами -o называет существующую папку, а не файл «%1»")
+                        .arg(output);
         return out;
     }
     if (!into_folder) {
@@ -126,7 +130,8 @@ Output_files output_files(const QString &output, const QStringList &ports)
         if (!shared)
             break;
         if (!longer) {
-            out.error = QCoreApplication::translate("zr57ctl", "порты %1 дали бы одно имя файла в папке %2: задайте их по отдельности")
+            out.error = QCoreApplication::translate(
+                            "zr57ctl", "порты %1 дали бы одно имя файла в папке %2: задайте их по отдельности")
                             .arg(ports.join(QStringLiteral(", ")), output);
             return out;
         }

@@ -22,11 +22,14 @@ QString cannot_open(const QString &source, const QString &reason)
 }
 QString empty(const QString &source)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: план пуст: нужна строка заголовка «port,ПОЛЕ,...» и строки портов").arg(source);
+    return QCoreApplication::translate("zr57ctl",
+                                       "%1: план пуст: нужна строка заголовка «port,ПОЛЕ,...» и строки портов")
+        .arg(source);
 }
 QString first_column(const QString &source, const QString &name)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: строка 1: первый столбец должен называться port, а не «%2»").arg(source, name);
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: первый столбец должен называться port, а не «%2»")
+        .arg(source, name);
 }
 QString unnamed_column(const QString &source, int column)
 {
@@ -38,15 +41,18 @@ QString unknown_field(const QString &source, const QString &name)
     for (const Field_desc &f : field_table())
         if (f.kind != Field_kind::Read_only)
             names << QLatin1StringView(f.name);
-    return QCoreApplication::translate("zr57ctl", "%1: строка 1: нет поля «%2»; поля: %3").arg(source, name, names.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: нет поля «%2»; поля: %3")
+        .arg(source, name, names.join(QStringLiteral(", ")));
 }
 QString read_only_field(const QString &source, const Field_desc &field)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: строка 1: поле %2 только показывается, задать его нельзя").arg(source, field_title(field));
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: поле %2 только показывается, задать его нельзя")
+        .arg(source, field_title(field));
 }
 QString column_twice(const QString &source, const Field_desc &field)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: строка 1: поле %2 — в двух столбцах").arg(source, field_title(field));
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: поле %2 — в двух столбцах")
+        .arg(source, field_title(field));
 }
 QString no_ports(const QString &source)
 {
@@ -54,11 +60,18 @@ QString no_ports(const QString &source)
 }
 QString cells_missing(const QString &source, int row, int has, int wants)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: строка %2: значений %3, а столбцов %4").arg(source).arg(row).arg(has).arg(wants);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2: значений %3, а столбцов %4")
+        .arg(source)
+        .arg(row)
+        .arg(has)
+        .arg(wants);
 }
 QString cell_without_column(const QString &source, int row, int column)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: строка %2: значение в столбце %3, у которого нет имени").arg(source).arg(row).arg(column);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2: значение в столбце %3, у которого нет имени")
+        .arg(source)
+        .arg(row)
+        .arg(column);
 }
 QString no_port(const QString &source, int row)
 {
@@ -70,15 +83,25 @@ QString bad_port(const QString &source, int row, const QString &port, const QStr
 }
 QString port_twice(const QString &source, int row, const QString &port, int first)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт %3 уже задан в строке %4").arg(source).arg(row).arg(port).arg(first);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт %3 уже задан в строке %4")
+        .arg(source)
+        .arg(row)
+        .arg(port)
+        .arg(first);
 }
 QString empty_value(const QString &source, int row, const Field_desc &field)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: строка %2, поле %3: пустое значение").arg(source).arg(row).arg(field_title(field));
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2, поле %3: пустое значение")
+        .arg(source)
+        .arg(row)
+        .arg(field_title(field));
 }
 QString bad_value(const QString &source, int row, const Field_desc &field, const QString &value, const QString &why)
 {
-    return QCoreApplication::translate("zr57ctl", "%1: строка %2, поле %3: «%4»: %5").arg(source).arg(row).arg(field_title(field), value, why);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2, поле %3: «%4»: %5")
+        .arg(source)
+        .arg(row)
+        .arg(field_title(field), value, why);
 }
 } // namespace text
 

@@ -18,7 +18,8 @@ namespace {
 namespace text {
 QString set_and_plan(const QString &plan, const Field_desc &field)
 {
-    return QCoreApplication::translate("zr57ctl", "поле %1 задано и в --set, и в плане %2: оставьте одно").arg(field_title(field), plan);
+    return QCoreApplication::translate("zr57ctl", "поле %1 задано и в --set, и в плане %2: оставьте одно")
+        .arg(field_title(field), plan);
 }
 QString port_not_in_plan(const QString &plan, const QString &port)
 {

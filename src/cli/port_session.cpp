@@ -29,8 +29,9 @@ QString port_failure_text(const ComPortError &error, const QString &port, const 
 {
     const QString which = device.isEmpty() || device == port ? QString() : QLatin1Char(' ') + device;
     const int code = error.system_code();
-    const QString reason = code != 0 ? QCoreApplication::translate("zr57ctl", ": %1 (ошибка %2)").arg(system_error_text(code)).arg(code)
-                                     : QString();
+    const QString reason =
+        code != 0 ? QCoreApplication::translate("zr57ctl", ": %1 (ошибка %2)").arg(system_error_text(code)).arg(code)
+                  : QString();
     switch (error.problem()) {
     case PortProblem::NotFound:
         return QCoreApplication::translate("zr57ctl", "устройство%1 не найдено").arg(which);
@@ -332,11 +333,13 @@ QString PortSession::interrupted_text() const
         } else {
             said << QCoreApplication::translate("zr57ctl", "настройки записаны");
             if (plan_.verify)
-                said << (result_.verified ? QCoreApplication::translate("zr57ctl", "проверены") : QCoreApplication::translate("zr57ctl", "не проверены"));
+                said << (result_.verified ? QCoreApplication::translate("zr57ctl", "проверены")
+                                          : QCoreApplication::translate("zr57ctl", "не проверены"));
             if (plan_.store && result_.store_done)
                 said << QCoreApplication::translate("zr57ctl", "сохранены в энергонезависимой памяти");
             else if (plan_.store && store_sent_)
-                said << QCoreApplication::translate("zr57ctl", "запрос сохранения отправлен, подтверждение не получено");
+                said << QCoreApplication::translate("zr57ctl",
+                                                    "запрос сохранения отправлен, подтверждение не получено");
             else if (plan_.store)
                 said << QCoreApplication::translate("zr57ctl", "в энергонезависимой памяти не сохранены");
         }
@@ -350,14 +353,16 @@ QString PortSession::interrupted_text() const
         said << command(store_sent_, result_.store_done,
                         QT_TRANSLATE_NOOP("zr57ctl", "настройки сохранены в энергонезависимой памяти"));
         if (said.constLast().isEmpty())
-            said.last() = QCoreApplication::translate("zr57ctl", "запрос сохранения отправлен, подтверждение не получено");
+            said.last() =
+                QCoreApplication::translate("zr57ctl", "запрос сохранения отправлен, подтверждение не получено");
         break;
     case Task::Info:
     case Task::Read:
     case Task::Monitor:
         break;
     }
-    return said.isEmpty() ? QCoreApplication::translate("zr57ctl", "прервано") : QCoreApplication::translate("zr57ctl", "прервано: ") + said.join(QStringLiteral(", "));
+    return said.isEmpty() ? QCoreApplication::translate("zr57ctl", "прервано")
+                          : QCoreApplication::translate("zr57ctl", "прервано: ") + said.join(QStringLiteral(", "));
 }
 
 void PortSession::interrupt()
@@ -413,7 +418,8 @@ void PortSession::advance()
         return;
     }
     if (disconnected_) {
-        fail(QCoreApplication::translate("zr57ctl", "соединение с модулем прервано"), QStringLiteral("connection_lost"), true);
+        fail(QCoreApplication::translate("zr57ctl", "соединение с модулем прервано"), QStringLiteral("connection_lost"),
+             true);
         return;
     }
     if (poll_failed_ && (step_ == Step::WaitFreq || step_ == Step::Monitor)) {
@@ -469,8 +475,8 @@ void PortSession::advance()
         break;
     }
     if (overdue)
-        fail(QCoreApplication::translate("zr57ctl", "модуль не завершил операцию: нет ожидаемого ответа"), QStringLiteral("unfinished"),
-             false);
+        fail(QCoreApplication::translate("zr57ctl", "модуль не завершил операцию: нет ожидаемого ответа"),
+             QStringLiteral("unfinished"), false);
 }
 
 void PortSession::link_event(const LinkEvent &event)

@@ -89,7 +89,8 @@ void trace_attempt(Trace_file *trace, const QString &port, int attempt, int atte
 {
     if (!trace)
         return;
-    trace->write(port, TraceEntry{TraceKind::Message, {},
+    trace->write(port, TraceEntry{TraceKind::Message,
+                                  {},
                                   QCoreApplication::translate("zr57ctl", "попытка %1 из %2 после отказа линии (%3): %4")
                                       .arg(attempt)
                                       .arg(attempts)

@@ -47,8 +47,8 @@ QString settings_text(const Settings_struct &record, std::optional<std::uint32_t
     }
     QString out;
     if (version) {
-        out += padded(QCoreApplication::translate("zr57ctl", "Версия ПО"), label_width) + common_text::version_shown(*version)
-               + QLatin1Char('\n');
+        out += padded(QCoreApplication::translate("zr57ctl", "Версия ПО"), label_width)
+               + common_text::version_shown(*version) + QLatin1Char('\n');
         if (*version != 0 && !common_text::version_has_can(*version))
             out += common_text::can_unsupported() + QLatin1Char('\n');
     }

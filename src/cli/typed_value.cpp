@@ -140,7 +140,8 @@ std::optional<std::uint32_t> list_value(const Field_desc &field, const QString &
     const QStringList items = field.item_texts();
     const QStringList shown = field.shown_items();
     for (qsizetype k = 0; k < items.size(); ++k)
-        if (items.at(k).compare(typed, Qt::CaseInsensitive) == 0 || shown.at(k).compare(typed, Qt::CaseInsensitive) == 0)
+        if (items.at(k).compare(typed, Qt::CaseInsensitive) == 0
+            || shown.at(k).compare(typed, Qt::CaseInsensitive) == 0)
             return static_cast<std::uint32_t>(k);
     bool number = false;
     const uint index = typed.toUInt(&number);
@@ -208,7 +209,8 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
             hex = hex && c.unicode() < 128 && QStringLiteral("0123456789abcdefABCDEF").contains(c);
         if (hex)
             return pattern_code_from_text(text.toUpper().toStdString());
-        error = QCoreApplication::translate("zr57ctl", "ожидаются ровно восемь шестнадцатеричных цифр, например 7F7F7F7F");
+        error =
+            QCoreApplication::translate("zr57ctl", "ожидаются ровно восемь шестнадцатеричных цифр, например 7F7F7F7F");
         return std::nullopt;
     }
     case Field_kind::Read_only:
@@ -222,14 +224,16 @@ QString apply_setting(Settings_struct &record, const QString &assignment)
 {
     const qsizetype eq = assignment.indexOf(QLatin1Char('='));
     if (eq <= 0)
-        return QCoreApplication::translate("zr57ctl", "--set %1: ожидается ПОЛЕ=ЗНАЧЕНИЕ, например Number_board=017").arg(assignment);
+        return QCoreApplication::translate("zr57ctl", "--set %1: ожидается ПОЛЕ=ЗНАЧЕНИЕ, например Number_board=017")
+            .arg(assignment);
     const QString name = assignment.left(eq).trimmed();
     const Field_desc *field = field_named(name);
     if (!field) {
         QStringList names;
         for (const Field_desc &f : field_table())
             names << QLatin1StringView(f.name);
-        return QCoreApplication::translate("zr57ctl", "--set %1: нет поля «%2»; поля: %3").arg(assignment, name, names.join(QStringLiteral(", ")));
+        return QCoreApplication::translate("zr57ctl", "--set %1: нет поля «%2»; поля: %3")
+            .arg(assignment, name, names.join(QStringLiteral(", ")));
     }
     QString error;
     const std::optional<std::uint32_t> value = typed_value(*field, assignment.mid(eq + 1), error);
