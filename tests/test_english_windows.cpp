@@ -16,6 +16,7 @@
 // whole, every one of them, beside the boxes that show some.
 #include "app/language.h"
 #include "link/link_texts.h"
+#include "link/serial/port_errors.h"
 #include "link/trace_text.h"
 #include "settings/common_texts.h"
 #include "settings/field_table.h"
@@ -45,6 +46,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -386,6 +388,27 @@ private slots:
         EXPECT_NONE(cyrillic(texts));
     }
 
+    // «Другой порт...»: the dialog for a typed port, and the box for a port
+    // name the program cannot use.
+    void other_port_dialog()
+    {
+        WindowRig rig;
+        rig.main.show();
+        const Answered_boxes boxes;
+        QStringList cut;
+        const QStringList texts = texts_of_shown<QInputDialog>([&rig] { rig.main.Menu_sel_other->trigger(); },
+                                                               [&cut](QInputDialog *dialog) {
+                                                                   cut = cut_texts(*dialog);
+                                                                   dialog->setTextValue(QStringLiteral("tcp://"));
+                                                                   dialog->accept();
+                                                               });
+        QVERIFY2(texts.join(QLatin1Char('\n')).contains(QLatin1String("tcp://HOST:PORT")), qPrintable(texts.join('\n')));
+        EXPECT_NONE(cyrillic(texts));
+        EXPECT_NONE(cut);
+        QCOMPARE(boxes.boxes.size(), std::size_t{1});
+        EXPECT_NONE(cyrillic(box_texts(boxes)));
+    }
+
     // Every text the link, the settings files and the field table give the
     // windows, whether or not a box above happened to show it.
     void texts_of_the_core()
@@ -400,6 +423,11 @@ private slots:
             texts << link_text::fault_text(static_cast<LinkFault>(fault), 0x10, {});
         for (int code = 1; code < 134; ++code)
             texts << system_error_text(code);
+        // What the error box of a port that did not open says to do about it.
+        for (const QString &name : {QStringLiteral("COM1"), QStringLiteral("/dev/ttyUSB7")})
+            for (const PortProblem problem : {PortProblem::NotFound, PortProblem::NoPermission, PortProblem::Busy})
+                texts << port_problem_hint(problem, name, QStringLiteral("/dev/ttyUSB7"))
+                      << port_problem_hint(problem, name, QStringLiteral("/dev/null"));
         for (const Field_desc &field : field_table()) {
             texts << field.shown_label() << field.shown_items() << field_text(field.hint) << field_text(field.message)
                   << field_text(field.group);
@@ -429,7 +457,7 @@ private slots:
         }
         for (const TraceKind kind : {TraceKind::Dropped, TraceKind::PortOpened, TraceKind::PortError,
                                      TraceKind::PortClosed, TraceKind::Connected, TraceKind::Disconnected,
-                                     TraceKind::TimeOut, TraceKind::Message})
+                                     TraceKind::TimeOut, TraceKind::Message, TraceKind::PortNote})
             texts << trace_meaning({kind, {}, QStringLiteral("COM1")}) << trace_meaning({kind});
         EXPECT_NONE(cyrillic(texts));
     }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sys/stat.h>
@@ -268,7 +269,8 @@ private slots:
         QCOMPARE(out.error.isEmpty(), !names.isEmpty());
     }
 
-    // zr57ctl speaks Russian under every locale, the system's reasons too.
+    // zr57ctl speaks Russian under every locale, the system's reasons too,
+    // unless English is asked for (english_on_request).
     void russian_under_every_locale_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -292,6 +294,76 @@ private slots:
         }
         said.removeDuplicates();
         QCOMPARE(said.size(), 1);
+    }
+
+    // English on request, by --lang en or ZR57_LANG=en: the help, an offline
+    // command's output and every kind of message, with no Russian left; the
+    // --json output stays what it is in Russian.
+    void english_on_request_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said"); // in the output or on standard error
+        const QString file = saved(QStringLiteral("sample.z57"), sample_record());
+        Settings_struct other = sample_record();
+        other.LED_bright = 0;
+        const QString b = saved(QStringLiteral("b.z57"), other);
+        const QStringList en{"--lang", "en"};
+        QTest::newRow("help") << en + QStringList{"--help"} << QStringList() << 0 << "Usage: zr57ctl COMMAND [OPTIONS]";
+        QTest::newRow("show") << QStringList{"show", file, "--lang=en"} << QStringList() << 0
+                              << "Module number (module type)";
+        QTest::newRow("show by ZR57_LANG")
+            << QStringList{"show", file} << QStringList{"ZR57_LANG=en"} << 0 << "[CAN2.0B interface]";
+        QTest::newRow("diff") << en + QStringList{"diff", file, b} << QStringList() << 3 << "Display brightness";
+        QTest::newRow("set in English") << en + QStringList{"show",  file,           "--set", "LED_bright=Min.",
+                                                            "--set", "CAN_Enable=no"}
+                                        << QStringList() << 0 << "Min.";
+        QTest::newRow("bad --set") << en + QStringList{"show", file, "--set", "Front_activ=up"} << QStringList() << 2
+                                   << "no such item; the items: Rising, Falling";
+        QTest::newRow("missing file") << en + QStringList{"show", path("none.z57")} << QStringList() << 2
+                                      << "The file cannot be opened. (no such file or folder)";
+        QTest::newRow("missing port") << en + QStringList{"info", "-p", path("ttyNONE")} << QStringList() << 1
+                                      << "device not found";
+        QTest::newRow("bad command") << QStringList{"erase"} << QStringList{"ZR57_LANG=en"} << 2
+                                     << "unknown command \"erase\"";
+        QTest::newRow("bad option") << en + QStringList{"info", "--fast"} << QStringList() << 2 << "fast";
+        QTest::newRow("unknown language")
+            << QStringList{"--lang", "de", "--help"} << QStringList() << 2 << "язык «de» неизвестен";
+    }
+
+    void english_on_request()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        const Ctl_run run = ctl(arguments, {environment});
+        QCOMPARE(run.code, code);
+        const QString all = run.out + run.err;
+        QVERIFY2(all.contains(said), qPrintable(all));
+        if (!arguments.contains(QStringLiteral("de"))) {
+            const bool russian = std::any_of(all.begin(), all.end(),
+                                             [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
+            QVERIFY2(!russian, qPrintable(all));
+        }
+    }
+
+    void json_whatever_the_language()
+    {
+        const QString file = saved(QStringLiteral("sample.z57"), sample_record());
+        const QStringList show{"show", file, "--json"};
+        const Ctl_run russian = ctl(show);
+        const Ctl_run english = ctl(show + QStringList{"--lang", "en"});
+        QCOMPARE(english.code, 0);
+        QCOMPARE(english.out, russian.out);
+        const QStringList missing{"info", "-p", path("ttyNONE"), "--json"};
+        const QJsonObject ru = json_of(ctl(missing).out);
+        const QJsonObject en = json_of(ctl(missing, {{"ZR57_LANG=en"}}).out);
+        QCOMPARE(en.keys(), ru.keys());
+        QCOMPARE(en[QStringLiteral("error")], ru[QStringLiteral("error")]);
+        QCOMPARE(en[QStringLiteral("status")], ru[QStringLiteral("status")]);
+        QVERIFY(en[QStringLiteral("message")] != ru[QStringLiteral("message")]);
     }
 
     // A port that does not open is told with the device it stands for and

@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>чтение настроек</source>
-        <translation>reading settings</translation>
+        <translation>reading the settings</translation>
     </message>
     <message>
         <source>запись настроек</source>
-        <translation>writing settings</translation>
+        <translation>writing the settings</translation>
     </message>
     <message>
         <source>сброс модуля</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>неполный ответ</source>
-        <translation>short reply</translation>
+        <translation>incomplete reply</translation>
     </message>
     <message>
         <source>ответ не на этот запрос</source>
@@ -291,6 +291,80 @@
     </message>
 </context>
 <context>
+    <name>NetworkComPort</name>
+    <message>
+        <source>%1: узел «%2» не найден</source>
+        <translation>%1: host “%2” not found</translation>
+    </message>
+    <message>
+        <source>%1: сервер отказал в соединении</source>
+        <translation>%1: the server refused the connection</translation>
+    </message>
+    <message>
+        <source>%1: сервер закрыл соединение</source>
+        <translation>%1: the server closed the connection</translation>
+    </message>
+    <message>
+        <source>%1: сервер не ответил вовремя</source>
+        <translation>%1: the server did not answer in time</translation>
+    </message>
+    <message>
+        <source>%1: ошибка сети (%2)</source>
+        <translation>%1: network error (%2)</translation>
+    </message>
+    <message>
+        <source>%1: это не сетевой адрес</source>
+        <translation>%1: this is not a network address</translation>
+    </message>
+    <message>
+        <source>%1: сервер не управляет параметрами линии (RFC 2217)</source>
+        <translation>%1: the server does not control the line settings (RFC 2217)</translation>
+    </message>
+    <message>
+        <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1: %2 (ответ %3)</source>
+        <translation>%1: the server did not set the line to 19200 bit/s, 8N1: %2 (answer %3)</translation>
+    </message>
+    <message>
+        <source>%1: сервер не ответил на запрос управления линией (RFC 2217)</source>
+        <translation>%1: the server did not answer the request for line control (RFC 2217)</translation>
+    </message>
+    <message>
+        <source>%1: сервер не подтвердил: %2</source>
+        <translation>%1: the server did not confirm: %2</translation>
+    </message>
+    <message>
+        <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1</source>
+        <translation>%1: the server did not set the line to 19200 bit/s, 8N1</translation>
+    </message>
+</context>
+<context>
+    <name>Rfc2217Client</name>
+    <message>
+        <source>скорость %1 бит/с</source>
+        <translation>speed %1 bit/s</translation>
+    </message>
+    <message>
+        <source>8 бит данных</source>
+        <translation>8 data bits</translation>
+    </message>
+    <message>
+        <source>без чётности</source>
+        <translation>no parity</translation>
+    </message>
+    <message>
+        <source>1 стоповый бит</source>
+        <translation>1 stop bit</translation>
+    </message>
+    <message>
+        <source>без управления потоком</source>
+        <translation>no flow control</translation>
+    </message>
+    <message>
+        <source>сервер установил не то: %1 (ответ %2)</source>
+        <translation>the server set something else: %1 (answer %2)</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Настройка состояния индикатора после включения питания</source>
@@ -434,6 +508,18 @@
     <message>
         <source>Внимание!</source>
         <translation>Attention!</translation>
+    </message>
+    <message>
+        <source>Другой порт...</source>
+        <translation>Other port...</translation>
+    </message>
+    <message>
+        <source>Другой порт</source>
+        <translation>Other port</translation>
+    </message>
+    <message>
+        <source>Устройство (/dev/ttyUSB0) или адрес сервера (tcp://ХОСТ:ПОРТ, rfc2217://ХОСТ:ПОРТ):</source>
+        <translation>Device (/dev/ttyUSB0) or server address (tcp://HOST:PORT, rfc2217://HOST:PORT):</translation>
     </message>
 </context>
 <context>
@@ -789,6 +875,14 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
         <source>Настроить</source>
         <translation>Edit</translation>
     </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
 </context>
 <context>
     <name>file_dialog</name>
@@ -807,6 +901,25 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     <message>
         <source>Текстовый документ</source>
         <translation>Text Document</translation>
+    </message>
+</context>
+<context>
+    <name>found_ports</name>
+    <message>
+        <source>нет доступа к устройству: %1 (ошибка %2)</source>
+        <translation>no access to the device: %1 (error %2)</translation>
+    </message>
+    <message>
+        <source>устройство не найдено</source>
+        <translation>device not found</translation>
+    </message>
+    <message>
+        <source>не последовательный порт</source>
+        <translation>not a serial port</translation>
+    </message>
+    <message>
+        <source>устройство занято другой программой (%1)</source>
+        <translation>the device is held by another program (%1)</translation>
     </message>
 </context>
 <context>
@@ -859,7 +972,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     </message>
     <message>
         <source>Неполный ответ модуля UX40</source>
-        <translation>Short reply from the UX40 adapter</translation>
+        <translation>Incomplete reply from the UX40 adapter</translation>
     </message>
     <message>
         <source>Выполнить передачу параметров в модуль ЖР57?</source>
@@ -872,8 +985,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     <message>
         <source>Сохранить текущие настроки модуля ЖР57 
 <byte value="xd"/> в энергонезависимой памяти?</source>
-        <translation>Store the current settings of the ZR57 module
-in non-volatile memory?</translation>
+        <translation>Store the current settings of the ZR57 module in non-volatile memory?</translation>
     </message>
     <message>
         <source>соединение завершено</source>
@@ -893,7 +1005,7 @@ in non-volatile memory?</translation>
     </message>
     <message>
         <source>ответ модуля UX40 неполон или не подходит к запросу</source>
-        <translation>the UX40 adapter&apos;s reply is short or does not fit the request</translation>
+        <translation>the UX40 adapter&apos;s reply is incomplete or does not fit the request</translation>
     </message>
     <message>
         <source>модуль не принял запись (ответ %1)</source>
@@ -959,10 +1071,6 @@ in non-volatile memory?</translation>
     <message>
         <source>пустое имя порта</source>
         <translation>empty port name</translation>
-    </message>
-    <message>
-        <source>%1: сетевые порты пока не поддерживаются</source>
-        <translation>%1: network ports are not supported yet</translation>
     </message>
     <message>
         <source>%1 не является последовательным портом (не терминал)</source>
@@ -1162,7 +1270,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>ответ на чтение, неполный</source>
-        <translation>reply to read, short</translation>
+        <translation>reply to read, incomplete</translation>
     </message>
     <message>
         <source>ответ: версия %1.%2</source>
@@ -1234,7 +1342,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>ответ: режим, неполный</source>
-        <translation>reply: mode, short</translation>
+        <translation>reply: mode, incomplete</translation>
     </message>
     <message>
         <source>ответ: модуль найден</source>
@@ -1242,7 +1350,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>ответ на запись, неполный</source>
-        <translation>reply to write, short</translation>
+        <translation>reply to write, incomplete</translation>
     </message>
     <message>
         <source>ответ: запись выполнена</source>
@@ -1292,113 +1400,785 @@ Reason: %2</translation>
         <source>сообщение: %1</source>
         <translation>message: %1</translation>
     </message>
-</context>
-<context>
-    <name>NetworkComPort</name>
     <message>
-        <source>%1: узел «%2» не найден</source>
-        <translation>%1: host “%2” not found</translation>
-    </message>
-    <message>
-        <source>%1: сервер отказал в соединении</source>
-        <translation>%1: the server refused the connection</translation>
-    </message>
-    <message>
-        <source>%1: сервер закрыл соединение</source>
-        <translation>%1: the server closed the connection</translation>
-    </message>
-    <message>
-        <source>%1: сервер не ответил вовремя</source>
-        <translation>%1: the server did not answer in time</translation>
-    </message>
-    <message>
-        <source>%1: ошибка сети (%2)</source>
-        <translation>%1: network error (%2)</translation>
-    </message>
-    <message>
-        <source>%1: это не сетевой адрес</source>
-        <translation>%1: this is not a network address</translation>
-    </message>
-    <message>
-        <source>%1: сервер не управляет параметрами линии (RFC 2217)</source>
-        <translation>%1: the server does not control the line settings (RFC 2217)</translation>
-    </message>
-    <message>
-        <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1: %2 (ответ %3)</source>
-        <translation>%1: the server did not set the line to 19200 bit/s, 8N1: %2 (answer %3)</translation>
-    </message>
-    <message>
-        <source>%1: сервер не ответил на запрос управления линией (RFC 2217)</source>
-        <translation>%1: the server did not answer the request for line control (RFC 2217)</translation>
-    </message>
-    <message>
-        <source>%1: сервер не подтвердил: %2</source>
-        <translation>%1: the server did not confirm: %2</translation>
-    </message>
-    <message>
-        <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1</source>
-        <translation>%1: the server did not set the line to 19200 bit/s, 8N1</translation>
+        <source>порт: %1</source>
+        <translation>port: %1</translation>
     </message>
 </context>
 <context>
-    <name>Rfc2217Client</name>
+    <name>zr57ctl</name>
     <message>
-        <source>скорость %1 бит/с</source>
-        <translation>speed %1 bit/s</translation>
+        <source>настройки не выведены: %1</source>
+        <translation>settings not printed: %1</translation>
     </message>
     <message>
-        <source>8 бит данных</source>
-        <translation>8 data bits</translation>
+        <source>файл %1 не записан: %2</source>
+        <translation>file %1 not written: %2</translation>
     </message>
     <message>
-        <source>без чётности</source>
-        <translation>no parity</translation>
+        <source>язык «%1» неизвестен (ru или en)</source>
+        <translation>unknown language &quot;%1&quot; (ru or en)</translation>
     </message>
     <message>
-        <source>1 стоповый бит</source>
-        <translation>1 stop bit</translation>
+        <source>не задана команда (info, read, write, reset, store, show, diff, monitor, ports)</source>
+        <translation>no command given (info, read, write, reset, store, show, diff, monitor, ports)</translation>
     </message>
     <message>
-        <source>без управления потоком</source>
-        <translation>no flow control</translation>
+        <source>неизвестная команда «%1»</source>
+        <translation>unknown command &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>сервер установил не то: %1 (ответ %2)</source>
-        <translation>the server set something else: %1 (answer %2)</translation>
-    </message>
-</context>
-<context>
-    <name>TMain</name>
-    <message>
-        <source>Другой порт...</source>
-        <translation>Other port...</translation>
+        <source>лишний аргумент «%1»</source>
+        <translation>extra argument &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>Другой порт</source>
-        <translation>Other port</translation>
+        <source> (каждый порт — после своего -p; шаблон заключите в кавычки: -p &apos;/dev/ttyUSB*&apos;)</source>
+        <translation> (each port after its own -p; put a pattern in quotes: -p &apos;/dev/ttyUSB*&apos;)</translation>
     </message>
     <message>
-        <source>Устройство (/dev/ttyUSB0) или адрес сервера (tcp://ХОСТ:ПОРТ, rfc2217://ХОСТ:ПОРТ):</source>
-        <translation>Device (/dev/ttyUSB0) or server address (tcp://HOST:PORT, rfc2217://HOST:PORT):</translation>
-    </message>
-</context>
-<context>
-    <name>found_ports</name>
-    <message>
-        <source>нет доступа к устройству: %1 (ошибка %2)</source>
-        <translation>no access to the device: %1 (error %2)</translation>
+        <source>команде %1 нужны два источника: файлы или port:ПОРТ</source>
+        <translation>the command %1 needs two sources: files or port:PORT</translation>
     </message>
     <message>
-        <source>устройство не найдено</source>
-        <translation>device not found</translation>
+        <source>команде %1 нужен файл настроек</source>
+        <translation>the command %1 needs a settings file</translation>
     </message>
     <message>
-        <source>не последовательный порт</source>
-        <translation>not a serial port</translation>
+        <source>ключ --%1 не относится к команде %2</source>
+        <translation>the option --%1 does not belong to the command %2</translation>
     </message>
     <message>
-        <source>устройство занято другой программой (%1)</source>
-        <translation>the device is held by another program (%1)</translation>
+        <source>шаблон портов «%1» не соответствует ни одному устройству</source>
+        <translation>the port pattern &quot;%1&quot; matches no device</translation>
+    </message>
+    <message>
+        <source>%1: после port: нужен порт</source>
+        <translation>%1: a port is needed after port:</translation>
+    </message>
+    <message>
+        <source>оба источника — один порт %1</source>
+        <translation>both sources are the one port %1</translation>
+    </message>
+    <message>
+        <source>--plan: пустое имя файла</source>
+        <translation>--plan: empty file name</translation>
+    </message>
+    <message>
+        <source>команде write нужен порт: -p ПОРТ, --plan ФАЙЛ или ZR57CTL_PORT</source>
+        <translation>the command write needs a port: -p PORT, --plan FILE or ZR57CTL_PORT</translation>
+    </message>
+    <message>
+        <source>команде %1 нужен порт: -p ПОРТ (или ZR57CTL_PORT)</source>
+        <translation>the command %1 needs a port: -p PORT (or ZR57CTL_PORT)</translation>
+    </message>
+    <message>
+        <source>-o: пустое имя файла</source>
+        <translation>-o: empty file name</translation>
+    </message>
+    <message>
+        <source>-o - и --json вместе не задаются: стандартный вывод занят файлом настроек</source>
+        <translation>-o - and --json do not go together: standard output carries the settings file</translation>
+    </message>
+    <message>
+        <source>--json и --csv вместе не задаются</source>
+        <translation>--json and --csv do not go together</translation>
+    </message>
+    <message>
+        <source>--count ожидает целое число больше 0, а не «%1»</source>
+        <translation>--count expects a whole number above 0, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--dry-run ничего не записывает: --verify и --store с ним не задаются</source>
+        <translation>--dry-run writes nothing: --verify and --store do not go with it</translation>
+    </message>
+    <message>
+        <source>--report: пустое имя файла</source>
+        <translation>--report: empty file name</translation>
+    </message>
+    <message>
+        <source>--retries ожидает целое число от 0 до 100, а не «%1»</source>
+        <translation>--retries expects a whole number from 0 to 100, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--timeout ожидает время ответа в миллисекундах, от 10 до 600000, а не «%1»</source>
+        <translation>--timeout expects the reply time in milliseconds, from 10 to 600000, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--trace: пустое имя файла</source>
+        <translation>--trace: empty file name</translation>
+    </message>
+    <message>
+        <source>
+Подробнее: zr57ctl --help</source>
+        <translation>
+More: zr57ctl --help</translation>
+    </message>
+    <message>
+        <source>Внимание: %1
+</source>
+        <translation>Attention: %1
+</translation>
+    </message>
+    <message>
+        <source>%1 и %2: настройки совпадают
+</source>
+        <translation>%1 and %2: the settings are the same
+</translation>
+    </message>
+    <message>
+        <source>поле	подпись	%1	%2
+</source>
+        <translation>field	label	%1	%2
+</translation>
+    </message>
+    <message>
+        <source>стандартный вывод не записан: %1</source>
+        <translation>standard output not written: %1</translation>
+    </message>
+    <message>
+        <source>папка %1 недоступна: %2</source>
+        <translation>folder %1 not accessible: %2</translation>
+    </message>
+    <message>
+        <source>%1 — не папка</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>в папку %1 нельзя записывать: %2</source>
+        <translation>folder %1 cannot be written to: %2</translation>
+    </message>
+    <message>
+        <source>-o -: в стандартный вывод — настройки только одного порта</source>
+        <translation>-o -: standard output takes the settings of one port only</translation>
+    </message>
+    <message>
+        <source>с несколькими портами -o называет существующую папку, а не файл «%1»</source>
+        <translation>with several ports -o names an existing folder, not the file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>файл %1 не записать: %2</source>
+        <translation>file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>порты %1 дали бы одно имя файла в папке %2: задайте их по отдельности</source>
+        <translation>the ports %1 would give one file name in the folder %2: give them one at a time</translation>
+    </message>
+    <message>
+        <source>%1: план не открывается (%2)</source>
+        <translation>%1: the plan does not open (%2)</translation>
+    </message>
+    <message>
+        <source>%1: план пуст: нужна строка заголовка «port,ПОЛЕ,...» и строки портов</source>
+        <translation>%1: the plan is empty: it needs a header line &quot;port,FIELD,...&quot; and lines of ports</translation>
+    </message>
+    <message>
+        <source>%1: строка 1: первый столбец должен называться port, а не «%2»</source>
+        <translation>%1: line 1: the first column must be called port, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1: строка 1: у столбца %2 нет имени поля</source>
+        <translation>%1: line 1: column %2 has no field name</translation>
+    </message>
+    <message>
+        <source>%1: строка 1: нет поля «%2»; поля: %3</source>
+        <translation>%1: line 1: no field &quot;%2&quot;; the fields: %3</translation>
+    </message>
+    <message>
+        <source>%1: строка 1: поле %2 только показывается, задать его нельзя</source>
+        <translation>%1: line 1: the field %2 is shown only and cannot be set</translation>
+    </message>
+    <message>
+        <source>%1: строка 1: поле %2 — в двух столбцах</source>
+        <translation>%1: line 1: the field %2 is in two columns</translation>
+    </message>
+    <message>
+        <source>%1: в плане нет ни одного порта</source>
+        <translation>%1: the plan has no port</translation>
+    </message>
+    <message>
+        <source>%1: строка %2: значений %3, а столбцов %4</source>
+        <translation>%1: line %2: %3 values but %4 columns</translation>
+    </message>
+    <message>
+        <source>%1: строка %2: значение в столбце %3, у которого нет имени</source>
+        <translation>%1: line %2: a value in column %3, which has no name</translation>
+    </message>
+    <message>
+        <source>%1: строка %2: не указан порт</source>
+        <translation>%1: line %2: no port given</translation>
+    </message>
+    <message>
+        <source>%1: строка %2: порт «%3»: %4</source>
+        <translation>%1: line %2: port &quot;%3&quot;: %4</translation>
+    </message>
+    <message>
+        <source>%1: строка %2: порт %3 уже задан в строке %4</source>
+        <translation>%1: line %2: port %3 is given already in line %4</translation>
+    </message>
+    <message>
+        <source>%1: строка %2, поле %3: пустое значение</source>
+        <translation>%1: line %2, field %3: empty value</translation>
+    </message>
+    <message>
+        <source>%1: строка %2, поле %3: «%4»: %5</source>
+        <translation>%1: line %2, field %3: &quot;%4&quot;: %5</translation>
+    </message>
+    <message>
+        <source>это каталог, а не файл</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>поле %1 задано и в --set, и в плане %2: оставьте одно</source>
+        <translation>the field %1 is set both by --set and in the plan %2: keep one</translation>
+    </message>
+    <message>
+        <source>-p %1: в плане %2 нет строки этого порта</source>
+        <translation>-p %1: the plan %2 has no line for this port</translation>
+    </message>
+    <message>
+        <source>%1: строка %2</source>
+        <translation>%1: line %2</translation>
+    </message>
+    <message>
+        <source>%1: версия ПО %2, CAN2.0B %3, измеренная частота %4
+</source>
+        <translation>%1: firmware version %2, CAN2.0B %3, measured frequency %4
+</translation>
+    </message>
+    <message>
+        <source>поддерживается</source>
+        <translation>supported</translation>
+    </message>
+    <message>
+        <source>не поддерживается</source>
+        <translation>not supported</translation>
+    </message>
+    <message>
+        <source>%1: настройки прочитаны и выведены в стандартный вывод
+</source>
+        <translation>%1: settings read and printed to standard output
+</translation>
+    </message>
+    <message>
+        <source>%1: настройки прочитаны и записаны в файл %2
+</source>
+        <translation>%1: settings read and written to the file %2
+</translation>
+    </message>
+    <message>
+        <source>%1: настройки прочитаны
+%2</source>
+        <translation>%1: settings read
+%2</translation>
+    </message>
+    <message>
+        <source>%1: запись ничего не изменила бы
+</source>
+        <translation>%1: the write would change nothing
+</translation>
+    </message>
+    <message>
+        <source>настройки записаны</source>
+        <translation>settings written</translation>
+    </message>
+    <message>
+        <source>, проверены</source>
+        <translation>, verified</translation>
+    </message>
+    <message>
+        <source>, сохранены в энергонезависимой памяти</source>
+        <translation>, stored in non-volatile memory</translation>
+    </message>
+    <message>
+        <source>%1: модуль сброшен
+</source>
+        <translation>%1: module reset
+</translation>
+    </message>
+    <message>
+        <source>%1: настройки сохранены в энергонезависимой памяти
+</source>
+        <translation>%1: settings stored in non-volatile memory
+</translation>
+    </message>
+    <message>
+        <source>%1: запись изменила бы (поле, подпись, сейчас в модуле, будет записано):
+%2</source>
+        <translation>%1: the write would change (field, label, now in the module, to be written):
+%2</translation>
+    </message>
+    <message>
+        <source>%1: проверка: модуль хранит не то, что было записано (поле, подпись, записано, прочитано):
+%2</source>
+        <translation>%1: verify: the module holds something else than what was written (field, label, written, read):
+%2</translation>
+    </message>
+    <message>
+        <source>: %1 (ошибка %2)</source>
+        <translation>: %1 (error %2)</translation>
+    </message>
+    <message>
+        <source>устройство%1 не найдено</source>
+        <translation>device%1 not found</translation>
+    </message>
+    <message>
+        <source>нет доступа к устройству%1%2</source>
+        <translation>no access to the device%1%2</translation>
+    </message>
+    <message>
+        <source>устройство%1 занято другой программой</source>
+        <translation>device%1 held by another program</translation>
+    </message>
+    <message>
+        <source>устройство%1 не открывается%2</source>
+        <translation>device%1 does not open%2</translation>
+    </message>
+    <message>
+        <source>запись не выполнена</source>
+        <translation>write failed</translation>
+    </message>
+    <message>
+        <source>чтение не выполнено</source>
+        <translation>read failed</translation>
+    </message>
+    <message>
+        <source>проверка не выполнена</source>
+        <translation>verify failed</translation>
+    </message>
+    <message>
+        <source>сохранение в энергонезависимой памяти не выполнено</source>
+        <translation>storing in non-volatile memory failed</translation>
+    </message>
+    <message>
+        <source>сброс не выполнен</source>
+        <translation>reset failed</translation>
+    </message>
+    <message>
+        <source>модуль не изменён</source>
+        <translation>module not changed</translation>
+    </message>
+    <message>
+        <source>образ отправлен, подтверждение не получено</source>
+        <translation>image sent, no confirmation received</translation>
+    </message>
+    <message>
+        <source>проверены</source>
+        <translation>verified</translation>
+    </message>
+    <message>
+        <source>не проверены</source>
+        <translation>not verified</translation>
+    </message>
+    <message>
+        <source>сохранены в энергонезависимой памяти</source>
+        <translation>stored in non-volatile memory</translation>
+    </message>
+    <message>
+        <source>запрос сохранения отправлен, подтверждение не получено</source>
+        <translation>store request sent, no confirmation received</translation>
+    </message>
+    <message>
+        <source>в энергонезависимой памяти не сохранены</source>
+        <translation>not stored in non-volatile memory</translation>
+    </message>
+    <message>
+        <source>модуль сброшен</source>
+        <translation>module reset</translation>
+    </message>
+    <message>
+        <source>запрос сброса отправлен, подтверждение не получено</source>
+        <translation>reset request sent, no confirmation received</translation>
+    </message>
+    <message>
+        <source>настройки сохранены в энергонезависимой памяти</source>
+        <translation>settings stored in non-volatile memory</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>прервано: </source>
+        <translation>interrupted: </translation>
+    </message>
+    <message>
+        <source>соединение с модулем прервано</source>
+        <translation>connection to the module lost</translation>
+    </message>
+    <message>
+        <source>запись изменила бы настройки модуля</source>
+        <translation>the write would change the module&apos;s settings</translation>
+    </message>
+    <message>
+        <source>модуль хранит не то, что было записано</source>
+        <translation>the module holds something else than what was written</translation>
+    </message>
+    <message>
+        <source>модуль не завершил операцию: нет ожидаемого ответа</source>
+        <translation>the module did not finish the operation: no expected reply</translation>
+    </message>
+    <message>
+        <source>свободен</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>отчёт %1 не записан: %2</source>
+        <translation>report %1 not written: %2</translation>
+    </message>
+    <message>
+        <source>попытка %1 из %2 после отказа линии (%3): %4</source>
+        <translation>attempt %1 of %2 after a line failure (%3): %4</translation>
+    </message>
+    <message>
+        <source>Версия ПО</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>-: %1 (стандартный ввод не читается)</source>
+        <translation>-: %1 (standard input cannot be read)</translation>
+    </message>
+    <message>
+        <source>окно не может показать это значение.</source>
+        <translation>the window cannot show this value.</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3 (в файле %4, окно показало бы «%5»)</source>
+        <translation>%1: %2: %3 (%4 in the file, the window would show &quot;%5&quot;)</translation>
+    </message>
+    <message>
+        <source>журнал обмена %1 не записан: %2</source>
+        <translation>exchange log %1 not written: %2</translation>
+    </message>
+    <message>
+        <source>журнал обмена %1 не открыт: %2</source>
+        <translation>exchange log %1 not opened: %2</translation>
+    </message>
+    <message>
+        <source>от %1 до %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>«%1» — не число: ожидаются цифры, как в поле окна (%2)</source>
+        <translation>&quot;%1&quot; is not a number: digits expected, as in the window&apos;s field (%2)</translation>
+    </message>
+    <message>
+        <source>ожидается 1 или 0 (да или нет)</source>
+        <translation>1 or 0 expected (yes or no)</translation>
+    </message>
+    <message>
+        <source>нет такого пункта; пункты: %1 (или номер пункта от 0 до %2)</source>
+        <translation>no such item; the items: %1 (or the item&apos;s number from 0 to %2)</translation>
+    </message>
+    <message>
+        <source>ожидаются ровно восемь шестнадцатеричных цифр, например 7F7F7F7F</source>
+        <translation>exactly eight hexadecimal digits expected, e.g. 7F7F7F7F</translation>
+    </message>
+    <message>
+        <source>поле только показывается, задать его нельзя</source>
+        <translation>the field is shown only and cannot be set</translation>
+    </message>
+    <message>
+        <source>--set %1: ожидается ПОЛЕ=ЗНАЧЕНИЕ, например Number_board=017</source>
+        <translation>--set %1: FIELD=VALUE expected, e.g. Number_board=017</translation>
+    </message>
+    <message>
+        <source>--set %1: нет поля «%2»; поля: %3</source>
+        <translation>--set %1: no field &quot;%2&quot;; the fields: %3</translation>
+    </message>
+    <message>
+        <source>Использование: zr57ctl КОМАНДА [КЛЮЧИ]
+Настройка модулей ЖР57 через адаптер UX40 из командной строки: на
+производстве, в сервисных сценариях, для многих модулей сразу.
+
+Команды:
+  info -p ПОРТ             подключиться, показать версию ПО, поддержку
+                           CAN2.0B и измеренную частоту, отключиться
+  read -p ПОРТ [-o ФАЙЛ]   прочитать настройки модуля и показать их, как
+                           окно, или записать в файл настроек (.z57)
+  write -p ПОРТ ФАЙЛ [--set ПОЛЕ=ЗНАЧЕНИЕ]... [--verify] [--store]
+                           передать в модуль настройки из файла
+  write ФАЙЛ --plan ПЛАН.csv [--verify] [--store]
+                           то же с собственными значениями каждого порта
+  reset -p ПОРТ            сброс модуля
+  store -p ПОРТ            сохранить текущую настройку модуля в
+                           энергонезависимой памяти
+  show ФАЙЛ [--set ...]    показать файл настроек, как окно
+  diff A B                 поля, в которых различаются A и B (файл или
+                           port:ПОРТ)
+  monitor -p ПОРТ [--count N] [--csv]
+                           измеренная частота при каждом опросе (два раза
+                           в секунду), до Ctrl+C или N строк
+  ports [--json]           последовательные порты этой машины: устройство,
+                           постоянное имя (/dev/serial/by-id/...), описание,
+                           изготовитель, серийный номер, VID:PID и можно ли
+                           открыть порт сейчас (порт при этом не
+                           открывается)
+
+Ключи:
+  -p, --port ПОРТ          порт: путь устройства (/dev/ttyUSB0,
+                           /dev/serial/by-id/...) или COM1..COM4, как в
+                           окне (ZR57_COM1..4, иначе ttyUSB, ttyACM, ttyS),
+                           или адрес сервера последовательных портов в
+                           сети: tcp://ХОСТ:ПОРТ (байты как есть) или
+                           rfc2217://ХОСТ:ПОРТ (Telnet с управлением
+                           линией: 19200 бит/с, 8N1 задаёт zr57ctl).
+                           Без -p — порт из переменной ZR57CTL_PORT.
+                           Ключ повторяется; шаблон в кавычках
+                           (&apos;/dev/ttyUSB*&apos;) даёт все подходящие порты.
+                           Все порты работают одновременно; порты
+                           обрабатываются и выводятся в естественном
+                           порядке (ttyUSB2 раньше ttyUSB10), и при
+                           нескольких портах каждая строка вывода
+                           начинается с порта.
+  -o, --output ФАЙЛ        read: записать настройки в файл (к имени без
+                           «.z57» оно добавляется); с несколькими портами —
+                           папка, файлы в ней называются по портам
+                           (ttyUSB0.z57; порты с одинаковым концом пути —
+                           по последним частям пути: by-id_usb-...z57;
+                           сетевые — tcp_ХОСТ_ПОРТ.z57, rfc2217_ХОСТ_ПОРТ.z57);
+                           «-» — в стандартный вывод (один порт)
+  --set ПОЛЕ=ЗНАЧЕНИЕ      изменить одно поле перед записью; ЗНАЧЕНИЕ — то,
+                           что вводится в это поле окна, и проверяется по
+                           правилам окна:
+                             число: 017 или 17 (Number_board), 0.5 или 00.5
+                             (Time_out_interf); флажок: 1/0, да/нет, yes/no;
+                             список: текст пункта (RS485_rate=9600,
+                             LED_bright=Макс.) или его номер, считая с 0;
+                             код индикатора: ровно 8 шестнадцатеричных цифр;
+                           имя поля — в любом регистре (number_board)
+  --plan ПЛАН.csv          write: свои значения для каждого порта. CSV
+                           (UTF-8 с BOM или без, или Windows-1251;
+                           разделитель «,» или «;»): заголовок «port» и
+                           имена полей, затем строка на порт — порт и
+                           значения, как в --set. Все строки проверяются
+                           до открытия портов (код 2 с номером строки и
+                           полем). Без -p — все порты плана; с -p — только
+                           они, и у каждого должна быть строка. --set
+                           действует на все порты (но не на поля плана).
+  --dry-run                write: подключиться, прочитать модуль и
+                           показать, что изменила бы запись, ничего не
+                           записывая; код 3, если что-то изменилось бы
+  --verify                 после записи прочитать модуль и сравнить байт
+                           в байт с записанным (кроме байтов частоты)
+  --store                  затем сохранить настройки в энергонезависимой
+                           памяти модуля
+  --count N                monitor: остановиться после N значений
+  --csv                    monitor: строки для электронной таблицы
+  --json                   вывод в JSON: по объекту на порт с одними и теми
+                           же ключами при любом исходе (ok, status, error —
+                           код для программ: no_answer, module_not_found,
+                           port_busy, ...; message — текст; null, где
+                           значение неизвестно); monitor — ещё по объекту
+                           на значение; поля настроек называются как в
+                           записи (Number_board, RS485_adres, ...)
+  --report ФАЙЛ            дописать в файл по строке JSON на порт: time,
+                           host, port, device, serial (адаптера, если
+                           известен), command, version, fields (записанные
+                           значения), verified, stored, error, message,
+                           attempts. Файл блокируется: несколько zr57ctl
+                           могут писать в него одновременно. Отчёт, который
+                           не удалось записать, — код 1 (после работы с
+                           модулями)
+  --retries N              повторить всю операцию порта с подключения
+                           до N раз после отказа линии (нет ответа, ответ
+                           не подходит, порт пропал, модуль не обнаружен);
+                           ошибка адаптера и расхождение --verify не
+                           повторяются. Каждая попытка — в --trace и
+                           --report
+  --timeout МС             сколько ждать ответа (по умолчанию 1000, как
+                           окно)
+  -q, --quiet              выводить только неудачи
+  --trace ФАЙЛ             журнал обмена: каждый кадр и событие связи с
+                           временем, портом, байтами и их смыслом;
+                           «-» — в stderr
+  --lang ЯЗЫК              язык вывода: ru (по умолчанию) или en; без него —
+                           язык из переменной ZR57_LANG. Ключи и коды --json
+                           и заголовки --csv от языка не зависят
+  -h, --help               эта справка
+  -V, --version            версия программы
+
+Поля: Number_board, RS485_adres, RS485_rate, RS485_set_param, LED_Start,
+LED_Wait, LED_Err, LED_Stop, LED_bright, Time_start, Time_out_interf,
+Enable_out_error, Enable_measur_freq, Front_activ, Time_measur,
+Time_out_stop, Format_out, CAN_Enable, CAN_speed, CAN_Code_modul,
+CAN_Number_modul, CAN_Data_code, CAN_byte_offset, CAN_Data_type,
+CAN_Data_format (Freq только показывается). zr57ctl show ФАЙЛ показывает
+их с подписями окна. ФАЙЛ «-» — файл настроек из стандартного ввода.
+
+Вопросы окна («Выполнить передачу параметров...?») считаются
+подтверждёнными самой командой.
+
+Ctrl+C, SIGTERM и SIGHUP завершают каждый порт, как «Отключить»:
+программа дожидается ответа, который модуль ещё должен (не дольше
+тайм-аута связи), отправляет запрос отключения и закрывает порт; строка
+порта говорит, что могло дойти до модуля («прервано: образ отправлен,
+подтверждение не получено»). Второе Ctrl+C закрывает порты сразу.
+
+Код завершения: 0 — выполнено; 1 — ошибка модуля или линии хотя бы на
+одном порту (в том числе неудачное чтение при --verify) или вывод не
+записан; 2 — ошибка в командной строке или негодный файл (повреждён,
+значение, которое окно не примет, неверный --set, нет папки для -o) —
+до открытия портов; 3 — --verify прочитала модуль целиком и нашла
+другое, diff нашёл различие или write --dry-run изменила бы модуль;
+128+номер сигнала — прервано (130 — Ctrl+C, 143 — SIGTERM, 129 —
+SIGHUP); если читатель вывода закрылся (monitor | head), порты
+закрываются и программа завершается, как по SIGPIPE.
+
+Пример: восемь модулей на линии, у каждого свой номер и адрес
+(fixtures.csv: «port;Number_board;RS485_adres», затем
+«/dev/ttyUSB0;017;21» и так далее), с отчётом и повторами:
+  zr57ctl write line.z57 --plan fixtures.csv --verify --store \
+    --retries 2 --report line-report.jsonl
+Один модуль: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --verify
+</source>
+        <translation>Usage: zr57ctl COMMAND [OPTIONS]
+Set up ZR57 modules through the UX40 adapter from the command line: in
+production, in service scripts, for many modules at once.
+
+Commands:
+  info -p PORT             connect, show the firmware version, CAN2.0B
+                           support and the measured frequency, disconnect
+  read -p PORT [-o FILE]   read the module&apos;s settings and show them as the
+                           window does, or write them to a settings file (.z57)
+  write -p PORT FILE [--set FIELD=VALUE]... [--verify] [--store]
+                           write the settings of the file into the module
+  write FILE --plan PLAN.csv [--verify] [--store]
+                           the same with each port&apos;s own values
+  reset -p PORT            reset the module
+  store -p PORT            store the module&apos;s current settings in
+                           non-volatile memory
+  show FILE [--set ...]    show a settings file as the window does
+  diff A B                 the fields in which A and B differ (a file or
+                           port:PORT)
+  monitor -p PORT [--count N] [--csv]
+                           the measured frequency at every poll (twice a
+                           second), until Ctrl+C or N lines
+  ports [--json]           the serial ports of this machine: device,
+                           persistent name (/dev/serial/by-id/...), description,
+                           manufacturer, serial number, VID:PID and whether
+                           the port can be opened now (the port is not
+                           opened for it)
+
+Options:
+  -p, --port PORT          port: a device path (/dev/ttyUSB0,
+                           /dev/serial/by-id/...) or COM1..COM4 as in the
+                           window (ZR57_COM1..4, else ttyUSB, ttyACM, ttyS),
+                           or the address of a serial device server on the
+                           network: tcp://HOST:PORT (bytes as they are) or
+                           rfc2217://HOST:PORT (Telnet with line control:
+                           zr57ctl sets 19200 bit/s, 8N1).
+                           Without -p, the port of the variable ZR57CTL_PORT.
+                           The option repeats; a pattern in quotes
+                           (&apos;/dev/ttyUSB*&apos;) gives every port that matches.
+                           All ports work at the same time; ports are
+                           handled and printed in natural order (ttyUSB2
+                           before ttyUSB10), and with several ports every
+                           line of output starts with its port.
+  -o, --output FILE        read: write the settings to a file (&quot;.z57&quot; is
+                           added to a name without it); with several ports,
+                           a folder whose files are named after the ports
+                           (ttyUSB0.z57; ports whose paths end alike, after
+                           the last parts of their paths: by-id_usb-...z57;
+                           network ports tcp_HOST_PORT.z57, rfc2217_HOST_PORT.z57);
+                           &quot;-&quot; for standard output (one port)
+  --set FIELD=VALUE        change one field before writing; VALUE is what
+                           is typed into that field of the window, checked
+                           by the window&apos;s rules:
+                             number: 017 or 17 (Number_board), 0.5 or 00.5
+                             (Time_out_interf); check box: 1/0 or yes/no;
+                             list: the item&apos;s text in either language
+                             (RS485_rate=9600, LED_bright=Max.) or its number
+                             counted from 0;
+                             display pattern: exactly 8 hexadecimal digits;
+                           the field&apos;s name in any letter case (number_board)
+  --plan PLAN.csv          write: each port&apos;s own values. CSV (UTF-8 with
+                           or without BOM, or Windows-1251; separator &quot;,&quot;
+                           or &quot;;&quot;): a header &quot;port&quot; and field names, then a
+                           line per port, the port and its values as for
+                           --set. Every line is checked before any port is
+                           opened (status 2 with the line&apos;s number and
+                           field). Without -p, every port of the plan; with
+                           -p, those only, and each must have a line. --set
+                           applies to every port (but not to the plan&apos;s
+                           fields).
+  --dry-run                write: connect, read the module and show what
+                           the write would change, writing nothing; status
+                           3 if anything would change
+  --verify                 after the write, read the module and compare it
+                           byte by byte with what was written (but for the
+                           frequency&apos;s bytes)
+  --store                  then store the settings in the module&apos;s
+                           non-volatile memory
+  --count N                monitor: stop after N values
+  --csv                    monitor: lines for a spreadsheet
+  --json                   output in JSON: an object per port with the same
+                           keys whatever the outcome (ok, status, error, a
+                           code for programs: no_answer, module_not_found,
+                           port_busy, ...; message, the text; null where a
+                           value is not known); monitor also an object per
+                           value; the settings&apos; fields are named as in the
+                           record (Number_board, RS485_adres, ...)
+  --report FILE            append a line of JSON per port to the file: time,
+                           host, port, device, serial (the adapter&apos;s, when
+                           known), command, version, fields (the values
+                           written), verified, stored, error, message,
+                           attempts. The file is locked: several zr57ctl
+                           may write to it at the same time. A report that
+                           could not be written gives status 1 (after the
+                           work with the modules)
+  --retries N              repeat the port&apos;s whole operation from the
+                           connection up to N times after a line failure
+                           (no answer, a reply that does not fit, the port
+                           gone, the module not found); an adapter error
+                           and a --verify difference are not repeated. Every
+                           attempt goes to --trace and --report
+  --timeout MS             how long to wait for a reply (1000 by default,
+                           as the window)
+  -q, --quiet              print failures only
+  --trace FILE             exchange log: every frame and event of the link
+                           with its time, port, bytes and meaning;
+                           &quot;-&quot; for stderr
+  --lang LANG              language of the output: ru (the default) or en;
+                           without it, that of the variable ZR57_LANG. The
+                           --json keys and codes and the --csv headers do
+                           not depend on the language
+  -h, --help               this help
+  -V, --version            the program&apos;s version
+
+Fields: Number_board, RS485_adres, RS485_rate, RS485_set_param, LED_Start,
+LED_Wait, LED_Err, LED_Stop, LED_bright, Time_start, Time_out_interf,
+Enable_out_error, Enable_measur_freq, Front_activ, Time_measur,
+Time_out_stop, Format_out, CAN_Enable, CAN_speed, CAN_Code_modul,
+CAN_Number_modul, CAN_Data_code, CAN_byte_offset, CAN_Data_type,
+CAN_Data_format (Freq is shown only). zr57ctl show FILE shows them with
+the window&apos;s labels. FILE &quot;-&quot; is a settings file from standard input.
+
+The window&apos;s questions (&quot;Write the settings into the ZR57 module?&quot;) count
+as answered yes by the command itself.
+
+Ctrl+C, SIGTERM and SIGHUP end every port as &quot;Disconnect&quot; does: the
+program waits for a reply the module still owes (no longer than the link&apos;s
+time-out), sends the disconnect request and closes the port; the port&apos;s
+line says what may have reached the module (&quot;interrupted: image sent, no
+confirmation received&quot;). A second Ctrl+C closes the ports at once.
+
+Exit status: 0 done; 1 a module or line error on at least one port
+(a failed read for --verify included) or output not written; 2 an error
+in the command line or an unusable file (damaged, a value the window would
+not take, a wrong --set, no folder for -o), before any port is opened;
+3 --verify read the whole module and found something else, diff found a
+difference or write --dry-run would change the module; 128+signal number
+interrupted (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP); when the reader of the
+output has closed (monitor | head), the ports are closed and the program
+ends as on SIGPIPE.
+
+Example: eight modules on a line, each with its own number and address
+(fixtures.csv: &quot;port;Number_board;RS485_adres&quot;, then
+&quot;/dev/ttyUSB0;017;21&quot; and so on), with a report and retries:
+  zr57ctl write line.z57 --plan fixtures.csv --verify --store \
+    --retries 2 --report line-report.jsonl
+One module: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --verify
+</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 namespace cli {
 
 namespace {
@@ -53,8 +55,9 @@ void keep_settings(Port_report &report)
         const int error = write_all(STDOUT_FILENO, QByteArrayView(reinterpret_cast<const char *>(bytes.data()),
                                                                  static_cast<qsizetype>(bytes.size())));
         if (error != 0)
-            fail_report(report, QStringLiteral("file_not_written"),
-                        QStringLiteral("настройки не выведены: %1").arg(system_error_text(error)));
+            fail_report(
+                report, QStringLiteral("file_not_written"),
+                QCoreApplication::translate("zr57ctl", "настройки не выведены: %1").arg(system_error_text(error)));
         return;
     }
     {
@@ -63,7 +66,7 @@ void keep_settings(Port_report &report)
     }
     if (!written)
         fail_report(report, QStringLiteral("file_not_written"),
-                    QStringLiteral("файл %1 не записан: %2").arg(report.file, reason));
+                    QCoreApplication::translate("zr57ctl", "файл %1 не записан: %2").arg(report.file, reason));
 }
 
 // The commands that talk to modules: info, read, write, reset, store,

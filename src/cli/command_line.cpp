@@ -1,10 +1,12 @@
 #include "cli/command_line.h"
 
+#include "app/language.h"
 #include "cli/natural_order.h"
 #include "link/port_name.h"
 #include "settings/file_name.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <glob.h>
 
@@ -71,8 +73,9 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption dry_run(QStringLiteral("dry-run"), QString());
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
+    const QCommandLineOption language(QStringLiteral("lang"), QString(), QStringLiteral("LANG"));
     parser.addOptions({help, version, port, output, set, verify, store, json, csv, count, trace, plan, retries, timeout,
-                       report, dry_run, quiet});
+                       report, dry_run, quiet, language});
 
     auto error = [&parsed](const QString &text) {
         parsed.outcome = Parsed_command_line::Outcome::Error;
@@ -82,6 +85,10 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
 
     if (!parser.parse(QStringList{QStringLiteral("zr57ctl")} + arguments))
         return error(parser.errorText());
+    // The language itself is taken before the parsing (command_language()).
+    if (parser.isSet(language) && !lang::language_named(parser.value(language)))
+        return error(
+            QCoreApplication::translate("zr57ctl", "язык «%1» неизвестен (ru или en)").arg(parser.value(language)));
     if (parser.isSet(help)) {
         parsed.outcome = Parsed_command_line::Outcome::Help;
         return parsed;
@@ -93,26 +100,30 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return error(QStringLiteral("не задана команда (info, read, write, reset, store, show, diff, monitor, ports)"));
+        return error(QCoreApplication::translate(
+            "zr57ctl", "не задана команда (info, read, write, reset, store, show, diff, monitor, ports)"));
     const QString name = positional.takeFirst();
     const Command_name *command = nullptr;
     for (const Command_name &c : commands)
         if (name == QLatin1StringView(c.name))
             command = &c;
     if (!command)
-        return error(QStringLiteral("неизвестная команда «%1»").arg(name));
+        return error(QCoreApplication::translate("zr57ctl", "неизвестная команда «%1»").arg(name));
     r.command = command->command;
 
     if (positional.size() > command->files) {
         const QString &extra = positional.at(command->files);
-        QString text = QStringLiteral("лишний аргумент «%1»").arg(extra);
+        QString text = QCoreApplication::translate("zr57ctl", "лишний аргумент «%1»").arg(extra);
         if (extra.startsWith(QLatin1Char('/')) || extra.startsWith(QLatin1String("COM")))
-            text += QStringLiteral(" (каждый порт — после своего -p; шаблон заключите в кавычки: -p '/dev/ttyUSB*')");
+            text += QCoreApplication::translate(
+                "zr57ctl", " (каждый порт — после своего -p; шаблон заключите в кавычки: -p '/dev/ttyUSB*')");
         return error(text);
     }
     if (positional.size() < command->files)
-        return error(command->files == 2 ? QStringLiteral("команде %1 нужны два источника: файлы или port:ПОРТ").arg(name)
-                                         : QStringLiteral("команде %1 нужен файл настроек").arg(name));
+        return error(command->files == 2
+                         ? QCoreApplication::translate("zr57ctl", "команде %1 нужны два источника: файлы или port:ПОРТ")
+                               .arg(name)
+                         : QCoreApplication::translate("zr57ctl", "команде %1 нужен файл настроек").arg(name));
     r.arguments = positional;
 
     // Options that belong to some commands only.
@@ -137,7 +148,8 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     };
     for (const auto &b : belongs)
         if (parser.isSet(b.option) && !b.allowed)
-            return error(QStringLiteral("ключ --%1 не относится к команде %2").arg(b.option.names().constLast(), name));
+            return error(QCoreApplication::translate("zr57ctl", "ключ --%1 не относится к команде %2")
+                             .arg(b.option.names().constLast(), name));
 
     // Every port is named well before any is opened; two names of one
     // device are one port.
@@ -148,7 +160,9 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     for (const QString &value : std::as_const(port_values)) {
         const QStringList expanded = expand_port(value);
         if (expanded.isEmpty())
-            return error(QStringLiteral("шаблон портов «%1» не соответствует ни одному устройству").arg(value));
+            return error(
+                QCoreApplication::translate("zr57ctl", "шаблон портов «%1» не соответствует ни одному устройству")
+                    .arg(value));
         for (const QString &p : expanded) {
             if (QString why; !resolve_port_name(p, &why))
                 return error(QStringLiteral("-p «%1»: %2").arg(p, why));
@@ -166,11 +180,11 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
                 continue;
             const QString p = source.mid(port_prefix.size());
             if (p.isEmpty())
-                return error(QStringLiteral("%1: после port: нужен порт").arg(source));
+                return error(QCoreApplication::translate("zr57ctl", "%1: после port: нужен порт").arg(source));
             if (QString why; !resolve_port_name(p, &why))
                 return error(QStringLiteral("%1: %2").arg(source, why));
             if (sources.contains(port_identity(p)))
-                return error(QStringLiteral("оба источника — один порт %1").arg(p));
+                return error(QCoreApplication::translate("zr57ctl", "оба источника — один порт %1").arg(p));
             sources << port_identity(p);
         }
     }
@@ -178,54 +192,78 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     cli::sort_naturally(r.ports);
     r.plan = parser.value(plan);
     if (parser.isSet(plan) && r.plan.isEmpty())
-        return error(QStringLiteral("--plan: пустое имя файла"));
+        return error(QCoreApplication::translate("zr57ctl", "--plan: пустое имя файла"));
     if (command->needs_ports && r.ports.isEmpty() && r.plan.isEmpty())
-        return error(write ? QStringLiteral("команде write нужен порт: -p ПОРТ, --plan ФАЙЛ или ZR57CTL_PORT")
-                           : QStringLiteral("команде %1 нужен порт: -p ПОРТ (или ZR57CTL_PORT)").arg(name));
+        return error(write ? QCoreApplication::translate(
+                         "zr57ctl", "команде write нужен порт: -p ПОРТ, --plan ФАЙЛ или ZR57CTL_PORT")
+                           : QCoreApplication::translate("zr57ctl", "команде %1 нужен порт: -p ПОРТ (или ZR57CTL_PORT)")
+                                 .arg(name));
 
     r.output = parser.value(output);
     if (parser.isSet(output) && r.output.isEmpty())
-        return error(QStringLiteral("-o: пустое имя файла"));
+        return error(QCoreApplication::translate("zr57ctl", "-o: пустое имя файла"));
     r.sets = parser.values(set);
     r.verify = parser.isSet(verify);
     r.store = parser.isSet(store);
     r.json = parser.isSet(json);
     r.csv = parser.isSet(csv);
     if (r.json && r.output == QLatin1String("-"))
-        return error(QStringLiteral("-o - и --json вместе не задаются: стандартный вывод занят файлом настроек"));
+        return error(QCoreApplication::translate(
+            "zr57ctl", "-o - и --json вместе не задаются: стандартный вывод занят файлом настроек"));
     if (r.json && r.csv)
-        return error(QStringLiteral("--json и --csv вместе не задаются"));
+        return error(QCoreApplication::translate("zr57ctl", "--json и --csv вместе не задаются"));
     if (parser.isSet(count)) {
         bool ok = false;
         r.count = parser.value(count).toInt(&ok);
         if (!ok || r.count <= 0)
-            return error(QStringLiteral("--count ожидает целое число больше 0, а не «%1»").arg(parser.value(count)));
+            return error(QCoreApplication::translate("zr57ctl", "--count ожидает целое число больше 0, а не «%1»")
+                             .arg(parser.value(count)));
     }
     r.dry_run = parser.isSet(dry_run);
     r.quiet = parser.isSet(quiet);
     if (r.dry_run && (r.verify || r.store))
-        return error(QStringLiteral("--dry-run ничего не записывает: --verify и --store с ним не задаются"));
+        return error(QCoreApplication::translate(
+            "zr57ctl", "--dry-run ничего не записывает: --verify и --store с ним не задаются"));
     r.report = parser.value(report);
     if (parser.isSet(report) && r.report.isEmpty())
-        return error(QStringLiteral("--report: пустое имя файла"));
+        return error(QCoreApplication::translate("zr57ctl", "--report: пустое имя файла"));
     if (parser.isSet(retries)) {
         bool ok = false;
         r.retries = parser.value(retries).toInt(&ok);
         if (!ok || r.retries < 0 || r.retries > 100)
-            return error(QStringLiteral("--retries ожидает целое число от 0 до 100, а не «%1»").arg(parser.value(retries)));
+            return error(QCoreApplication::translate("zr57ctl", "--retries ожидает целое число от 0 до 100, а не «%1»")
+                             .arg(parser.value(retries)));
     }
     if (parser.isSet(timeout)) {
         bool ok = false;
         r.timeout_ms = parser.value(timeout).toInt(&ok);
         if (!ok || r.timeout_ms < 10 || r.timeout_ms > 600'000)
-            return error(QStringLiteral("--timeout ожидает время ответа в миллисекундах, от 10 до 600000, а не «%1»")
+            return error(QCoreApplication::translate(
+                             "zr57ctl", "--timeout ожидает время ответа в миллисекундах, от 10 до 600000, а не «%1»")
                              .arg(parser.value(timeout)));
     }
     if (parser.isSet(trace)) {
         r.trace = parser.value(trace);
         if (r.trace->isEmpty())
-            return error(QStringLiteral("--trace: пустое имя файла"));
+            return error(QCoreApplication::translate("zr57ctl", "--trace: пустое имя файла"));
     }
     parsed.outcome = Parsed_command_line::Outcome::Run;
     return parsed;
+}
+
+lang::Language command_language(const QStringList &arguments)
+{
+    std::optional<lang::Language> option;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--"))
+            break;
+        if (arg == QLatin1String("--lang") && i + 1 < arguments.size())
+            option = lang::language_named(arguments.at(i + 1));
+        else if (arg.startsWith(QLatin1String("--lang=")))
+            option = lang::language_named(arg.mid(7));
+    }
+    if (option)
+        return *option;
+    return lang::language_named(qEnvironmentVariable("ZR57_LANG")).value_or(lang::Language::Russian);
 }

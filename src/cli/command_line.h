@@ -1,6 +1,8 @@
 // The command line of zr57ctl: one command, its arguments and options.
 #pragma once
 
+#include "app/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,3 +55,10 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
 QStringList expand_port(const QString &port);
 
 QString help_text();
+
+// The language zr57ctl speaks: that of --lang LANG (or --lang=LANG) among
+// `arguments`, else that of the environment variable ZR57_LANG, else
+// Russian. The choice of the window's menu «Язык / Language» is the
+// window's own: a script's output does not change with it. Never the
+// --json keys and error codes, nor the --csv headers.
+lang::Language command_language(const QStringList &arguments);

@@ -1,6 +1,7 @@
-// zr57ctl: the command line of the ЖР57 configuration tool. The same
+// zr57ctl: the command line of the ZR57 configuration tool. The same
 // settings model and the same module link as the window, without widgets
 // and without a display; every port its own link, all in one event loop.
+#include "app/language.h"
 #include "cli/cli_run.h"
 #include "cli/command_line.h"
 #include "cli/output.h"
@@ -8,8 +9,6 @@
 #include "settings/file_name.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <zr57_version.h>
 
@@ -19,15 +18,15 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zr57ctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZR57_VERSION));
-    // Qt's own texts (the command-line parser's errors) in Russian too.
-    QTranslator qt;
-    if (qt.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qt);
-
     // File names exactly as the system gives them (file_name.h).
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << file_name_from_system(argv[i]);
+    // In the language chosen (Russian unless --lang en or ZR57_LANG=en), Qt's
+    // own texts (the command-line parser's errors) too.
+    lang::use_language(command_language(arguments));
+    if (const QString warning = lang::language_warning(); !warning.isEmpty())
+        cli::print_error(warning);
     const Parsed_command_line parsed = parse_command_line(arguments, qEnvironmentVariable("ZR57CTL_PORT"));
     int status = exit_status::done;
     switch (parsed.outcome) {
@@ -38,7 +37,7 @@ int main(int argc, char *argv[])
         cli::print(QStringLiteral("zr57ctl %1\n").arg(QStringLiteral(ZR57_VERSION)));
         break;
     case Parsed_command_line::Outcome::Error:
-        cli::print_error(parsed.error + QStringLiteral("\nПодробнее: zr57ctl --help"));
+        cli::print_error(parsed.error + QCoreApplication::translate("zr57ctl", "\nПодробнее: zr57ctl --help"));
         return exit_status::bad_input;
     case Parsed_command_line::Outcome::Run:
         return cli::run_cli(parsed.request);

@@ -6,6 +6,8 @@
 #include "cli/settings_report.h"
 #include "cli/settings_source.h"
 
+#include <QCoreApplication>
+
 namespace cli {
 
 int show(const Cli_request &request)
@@ -23,7 +25,8 @@ int show(const Cli_request &request)
     } else {
         print(settings_text(record));
         if (const Field_desc *field = first_field_not_shown_exactly(record))
-            print_to_stderr(QStringLiteral("Внимание: %1\n").arg(not_shown_message(path, *field, record)));
+            print_to_stderr(
+                QCoreApplication::translate("zr57ctl", "Внимание: %1\n").arg(not_shown_message(path, *field, record)));
     }
     return exit_status::done;
 }
@@ -90,9 +93,11 @@ int diff(const Cli_request &request)
                     {QStringLiteral("same"), fields.isEmpty()},
                     {QStringLiteral("differences"), differences_json(fields, records[0], records[1])}});
     } else if (fields.isEmpty()) {
-        print(QStringLiteral("%1 и %2: настройки совпадают\n").arg(request.arguments.at(0), request.arguments.at(1)));
+        print(QCoreApplication::translate("zr57ctl", "%1 и %2: настройки совпадают\n")
+                  .arg(request.arguments.at(0), request.arguments.at(1)));
     } else {
-        print(QStringLiteral("поле\tподпись\t%1\t%2\n").arg(request.arguments.at(0), request.arguments.at(1))
+        print(QCoreApplication::translate("zr57ctl", "поле\tподпись\t%1\t%2\n")
+                  .arg(request.arguments.at(0), request.arguments.at(1))
               + differences_text(fields, records[0], records[1]));
     }
     return fields.isEmpty() ? exit_status::done : exit_status::differs;

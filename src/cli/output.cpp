@@ -4,6 +4,7 @@
 #include "settings/file_name.h"
 #include "settings/system_errors.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <cerrno>
@@ -122,7 +123,7 @@ int end_of_output()
     case Output_state::Abandoned:
         return -1;
     case Output_state::Failed:
-        print_error(QStringLiteral("стандартный вывод не записан: %1").arg(output().reason));
+        print_error(QCoreApplication::translate("zr57ctl", "стандартный вывод не записан: %1").arg(output().reason));
         return 1;
     case Output_state::Broken_pipe:
         end_as_sigpipe_does();

@@ -5,6 +5,7 @@
 #include "settings/settings_file.h"
 #include "settings/system_errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cerrno>
@@ -31,11 +32,12 @@ QString folder_problem(const QString &folder)
     const QByteArray name = file_name_to_system(folder);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
-        return QStringLiteral("папка %1 недоступна: %2").arg(folder, system_error_text(errno));
+        return QCoreApplication::translate("zr57ctl", "папка %1 недоступна: %2").arg(folder, system_error_text(errno));
     if (!S_ISDIR(info.st_mode))
-        return QStringLiteral("%1 — не папка").arg(folder);
+        return QCoreApplication::translate("zr57ctl", "%1 — не папка").arg(folder);
     if (::access(name.constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("в папку %1 нельзя записывать: %2").arg(folder, system_error_text(errno));
+        return QCoreApplication::translate("zr57ctl", "в папку %1 нельзя записывать: %2")
+            .arg(folder, system_error_text(errno));
     return {};
 }
 
@@ -81,20 +83,23 @@ Output_files output_files(const QString &output, const QStringList &ports)
     Output_files out;
     if (output == QLatin1String("-")) { // standard output
         if (ports.size() > 1)
-            out.error = QStringLiteral("-o -: в стандартный вывод — настройки только одного порта");
+            out.error =
+                QCoreApplication::translate("zr57ctl", "-o -: в стандартный вывод — настройки только одного порта");
         else
             out.files << output;
         return out;
     }
     const bool into_folder = ports.size() > 1 || is_folder(output);
     if (ports.size() > 1 && !is_folder(output)) {
-        out.error = QStringLiteral("с несколькими портами -o называет существующую папку, а не файл «%1»").arg(output);
+        out.error = QCoreApplication::translate("zr57ctl",
+                                                "с несколькими портами -o называет существующую папку, а не файл «%1»")
+                        .arg(output);
         return out;
     }
     if (!into_folder) {
         const QString file = settings_file_name(output);
         if (const QString problem = folder_problem(folder_of(file)); !problem.isEmpty())
-            out.error = QStringLiteral("файл %1 не записать: %2").arg(file, problem);
+            out.error = QCoreApplication::translate("zr57ctl", "файл %1 не записать: %2").arg(file, problem);
         else
             out.files << file;
         return out;
@@ -125,7 +130,8 @@ Output_files output_files(const QString &output, const QStringList &ports)
         if (!shared)
             break;
         if (!longer) {
-            out.error = QStringLiteral("порты %1 дали бы одно имя файла в папке %2: задайте их по отдельности")
+            out.error = QCoreApplication::translate(
+                            "zr57ctl", "порты %1 дали бы одно имя файла в папке %2: задайте их по отдельности")
                             .arg(ports.join(QStringLiteral(", ")), output);
             return out;
         }

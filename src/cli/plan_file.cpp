@@ -3,6 +3,7 @@
 #include "cli/typed_value.h"
 #include "link/port_name.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -18,19 +19,22 @@ namespace {
 namespace text {
 QString cannot_open(const QString &source, const QString &reason)
 {
-    return QStringLiteral("%1: план не открывается (%2)").arg(source, reason);
+    return QCoreApplication::translate("zr57ctl", "%1: план не открывается (%2)").arg(source, reason);
 }
 QString empty(const QString &source)
 {
-    return QStringLiteral("%1: план пуст: нужна строка заголовка «port,ПОЛЕ,...» и строки портов").arg(source);
+    return QCoreApplication::translate("zr57ctl",
+                                       "%1: план пуст: нужна строка заголовка «port,ПОЛЕ,...» и строки портов")
+        .arg(source);
 }
 QString first_column(const QString &source, const QString &name)
 {
-    return QStringLiteral("%1: строка 1: первый столбец должен называться port, а не «%2»").arg(source, name);
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: первый столбец должен называться port, а не «%2»")
+        .arg(source, name);
 }
 QString unnamed_column(const QString &source, int column)
 {
-    return QStringLiteral("%1: строка 1: у столбца %2 нет имени поля").arg(source).arg(column);
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: у столбца %2 нет имени поля").arg(source).arg(column);
 }
 QString unknown_field(const QString &source, const QString &name)
 {
@@ -38,47 +42,67 @@ QString unknown_field(const QString &source, const QString &name)
     for (const Field_desc &f : field_table())
         if (f.kind != Field_kind::Read_only)
             names << QLatin1StringView(f.name);
-    return QStringLiteral("%1: строка 1: нет поля «%2»; поля: %3").arg(source, name, names.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: нет поля «%2»; поля: %3")
+        .arg(source, name, names.join(QStringLiteral(", ")));
 }
 QString read_only_field(const QString &source, const Field_desc &field)
 {
-    return QStringLiteral("%1: строка 1: поле %2 только показывается, задать его нельзя").arg(source, field_title(field));
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: поле %2 только показывается, задать его нельзя")
+        .arg(source, field_title(field));
 }
 QString column_twice(const QString &source, const Field_desc &field)
 {
-    return QStringLiteral("%1: строка 1: поле %2 — в двух столбцах").arg(source, field_title(field));
+    return QCoreApplication::translate("zr57ctl", "%1: строка 1: поле %2 — в двух столбцах")
+        .arg(source, field_title(field));
 }
 QString no_ports(const QString &source)
 {
-    return QStringLiteral("%1: в плане нет ни одного порта").arg(source);
+    return QCoreApplication::translate("zr57ctl", "%1: в плане нет ни одного порта").arg(source);
 }
 QString cells_missing(const QString &source, int row, int has, int wants)
 {
-    return QStringLiteral("%1: строка %2: значений %3, а столбцов %4").arg(source).arg(row).arg(has).arg(wants);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2: значений %3, а столбцов %4")
+        .arg(source)
+        .arg(row)
+        .arg(has)
+        .arg(wants);
 }
 QString cell_without_column(const QString &source, int row, int column)
 {
-    return QStringLiteral("%1: строка %2: значение в столбце %3, у которого нет имени").arg(source).arg(row).arg(column);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2: значение в столбце %3, у которого нет имени")
+        .arg(source)
+        .arg(row)
+        .arg(column);
 }
 QString no_port(const QString &source, int row)
 {
-    return QStringLiteral("%1: строка %2: не указан порт").arg(source).arg(row);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2: не указан порт").arg(source).arg(row);
 }
 QString bad_port(const QString &source, int row, const QString &port, const QString &why)
 {
-    return QStringLiteral("%1: строка %2: порт «%3»: %4").arg(source).arg(row).arg(port, why);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт «%3»: %4").arg(source).arg(row).arg(port, why);
 }
 QString port_twice(const QString &source, int row, const QString &port, int first)
 {
-    return QStringLiteral("%1: строка %2: порт %3 уже задан в строке %4").arg(source).arg(row).arg(port).arg(first);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт %3 уже задан в строке %4")
+        .arg(source)
+        .arg(row)
+        .arg(port)
+        .arg(first);
 }
 QString empty_value(const QString &source, int row, const Field_desc &field)
 {
-    return QStringLiteral("%1: строка %2, поле %3: пустое значение").arg(source).arg(row).arg(field_title(field));
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2, поле %3: пустое значение")
+        .arg(source)
+        .arg(row)
+        .arg(field_title(field));
 }
 QString bad_value(const QString &source, int row, const Field_desc &field, const QString &value, const QString &why)
 {
-    return QStringLiteral("%1: строка %2, поле %3: «%4»: %5").arg(source).arg(row).arg(field_title(field), value, why);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2, поле %3: «%4»: %5")
+        .arg(source)
+        .arg(row)
+        .arg(field_title(field), value, why);
 }
 } // namespace text
 
@@ -276,7 +300,7 @@ QString read_plan(const QString &path, Plan &plan)
 {
     QFile file(path);
     if (QFileInfo(path).isDir())
-        return text::cannot_open(path, QStringLiteral("это каталог, а не файл"));
+        return text::cannot_open(path, QCoreApplication::translate("zr57ctl", "это каталог, а не файл"));
     if (!file.open(QIODevice::ReadOnly))
         return text::cannot_open(path, file.errorString());
     const QByteArray bytes = file.readAll();

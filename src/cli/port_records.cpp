@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace cli {
 
 namespace {
@@ -16,15 +18,16 @@ namespace {
 namespace text {
 QString set_and_plan(const QString &plan, const Field_desc &field)
 {
-    return QStringLiteral("поле %1 задано и в --set, и в плане %2: оставьте одно").arg(field_title(field), plan);
+    return QCoreApplication::translate("zr57ctl", "поле %1 задано и в --set, и в плане %2: оставьте одно")
+        .arg(field_title(field), plan);
 }
 QString port_not_in_plan(const QString &plan, const QString &port)
 {
-    return QStringLiteral("-p %1: в плане %2 нет строки этого порта").arg(port, plan);
+    return QCoreApplication::translate("zr57ctl", "-p %1: в плане %2 нет строки этого порта").arg(port, plan);
 }
 QString row_source(const QString &plan, int row)
 {
-    return QStringLiteral("%1: строка %2").arg(plan).arg(row);
+    return QCoreApplication::translate("zr57ctl", "%1: строка %2").arg(plan).arg(row);
 }
 } // namespace text
 

@@ -4,6 +4,7 @@
 #include "cli/settings_report.h"
 #include "settings/common_texts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -42,32 +43,36 @@ QString done_text(const Port_report &report)
     switch (report.task) {
     case Task::Info: {
         const std::uint32_t version = r.version.value_or(0);
-        return QStringLiteral("%1: версия ПО %2, CAN2.0B %3, измеренная частота %4\n")
+        return QCoreApplication::translate("zr57ctl", "%1: версия ПО %2, CAN2.0B %3, измеренная частота %4\n")
             .arg(report.port, common_text::version_plain(version),
-                 common_text::version_has_can(version) ? QStringLiteral("поддерживается")
-                                                         : QStringLiteral("не поддерживается"))
+                 common_text::version_has_can(version) ? QCoreApplication::translate("zr57ctl", "поддерживается")
+                                                       : QCoreApplication::translate("zr57ctl", "не поддерживается"))
             .arg(r.freq.value_or(0));
     }
     case Task::Read:
         if (report.file == QLatin1String("-"))
-            return QStringLiteral("%1: настройки прочитаны и выведены в стандартный вывод\n").arg(report.port);
+            return QCoreApplication::translate("zr57ctl", "%1: настройки прочитаны и выведены в стандартный вывод\n")
+                .arg(report.port);
         if (!report.file.isEmpty())
-            return QStringLiteral("%1: настройки прочитаны и записаны в файл %2\n").arg(report.port, report.file);
-        return QStringLiteral("%1: настройки прочитаны\n%2").arg(report.port, settings_text(*r.read, r.version));
+            return QCoreApplication::translate("zr57ctl", "%1: настройки прочитаны и записаны в файл %2\n")
+                .arg(report.port, report.file);
+        return QCoreApplication::translate("zr57ctl", "%1: настройки прочитаны\n%2")
+            .arg(report.port, settings_text(*r.read, r.version));
     case Task::Write: {
         if (report.dry_run)
-            return QStringLiteral("%1: запись ничего не изменила бы\n").arg(report.port);
-        QString text = QStringLiteral("настройки записаны");
+            return QCoreApplication::translate("zr57ctl", "%1: запись ничего не изменила бы\n").arg(report.port);
+        QString text = QCoreApplication::translate("zr57ctl", "настройки записаны");
         if (report.verify)
-            text += QStringLiteral(", проверены");
+            text += QCoreApplication::translate("zr57ctl", ", проверены");
         if (report.store)
-            text += QStringLiteral(", сохранены в энергонезависимой памяти");
+            text += QCoreApplication::translate("zr57ctl", ", сохранены в энергонезависимой памяти");
         return QStringLiteral("%1: %2\n").arg(report.port, text);
     }
     case Task::Reset:
-        return QStringLiteral("%1: модуль сброшен\n").arg(report.port);
+        return QCoreApplication::translate("zr57ctl", "%1: модуль сброшен\n").arg(report.port);
     case Task::Store:
-        return QStringLiteral("%1: настройки сохранены в энергонезависимой памяти\n").arg(report.port);
+        return QCoreApplication::translate("zr57ctl", "%1: настройки сохранены в энергонезависимой памяти\n")
+            .arg(report.port);
     case Task::Monitor:
         break;
     }
@@ -195,13 +200,14 @@ void print_report(const Cli_request &request, const Port_report &report)
             // What a write would change: from what the module holds now to
             // what would be written.
             const QList<const Field_desc *> fields = differing_fields(*r.read, r.written);
-            out(QStringLiteral("%1: запись изменила бы (поле, подпись, сейчас в модуле, будет записано):\n%2")
+            out(QCoreApplication::translate(
+                    "zr57ctl", "%1: запись изменила бы (поле, подпись, сейчас в модуле, будет записано):\n%2")
                     .arg(report.port, differences_text(fields, *r.read, r.written)));
             break;
         }
         const QList<const Field_desc *> fields = differing_fields(r.written, *r.read);
-        err(QStringLiteral("%1: проверка: модуль хранит не то, что было записано "
-                           "(поле, подпись, записано, прочитано):\n%2")
+        err(QCoreApplication::translate("zr57ctl", "%1: проверка: модуль хранит не то, что было записано "
+                                                   "(поле, подпись, записано, прочитано):\n%2")
                 .arg(report.port, differences_text(fields, r.written, *r.read)));
         break;
     }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <QCoreApplication>
+
 namespace {
 
 // A step that waits for the module gives up after this: the link's own
@@ -27,18 +29,19 @@ QString port_failure_text(const ComPortError &error, const QString &port, const 
 {
     const QString which = device.isEmpty() || device == port ? QString() : QLatin1Char(' ') + device;
     const int code = error.system_code();
-    const QString reason = code != 0 ? QStringLiteral(": %1 (ошибка %2)").arg(system_error_text(code)).arg(code)
-                                     : QString();
+    const QString reason =
+        code != 0 ? QCoreApplication::translate("zr57ctl", ": %1 (ошибка %2)").arg(system_error_text(code)).arg(code)
+                  : QString();
     switch (error.problem()) {
     case PortProblem::NotFound:
-        return QStringLiteral("устройство%1 не найдено").arg(which);
+        return QCoreApplication::translate("zr57ctl", "устройство%1 не найдено").arg(which);
     case PortProblem::NoPermission:
-        return QStringLiteral("нет доступа к устройству%1%2").arg(which, reason);
+        return QCoreApplication::translate("zr57ctl", "нет доступа к устройству%1%2").arg(which, reason);
     case PortProblem::Busy:
-        return QStringLiteral("устройство%1 занято другой программой").arg(which);
+        return QCoreApplication::translate("zr57ctl", "устройство%1 занято другой программой").arg(which);
     case PortProblem::Other:
         if (code != 0)
-            return QStringLiteral("устройство%1 не открывается%2").arg(which, reason);
+            return QCoreApplication::translate("zr57ctl", "устройство%1 не открывается%2").arg(which, reason);
         break;
     default:
         break;
@@ -254,25 +257,25 @@ void PortSession::fail(const QString &error, const QString &code, bool link_ends
         const char *what = nullptr;
         switch (step_) {
         case Step::Write:
-            what = "запись не выполнена";
+            what = QT_TRANSLATE_NOOP("zr57ctl", "запись не выполнена");
             break;
         case Step::Read:
-            what = "чтение не выполнено";
+            what = QT_TRANSLATE_NOOP("zr57ctl", "чтение не выполнено");
             break;
         case Step::Verify:
-            what = "проверка не выполнена";
+            what = QT_TRANSLATE_NOOP("zr57ctl", "проверка не выполнена");
             break;
         case Step::Store:
-            what = "сохранение в энергонезависимой памяти не выполнено";
+            what = QT_TRANSLATE_NOOP("zr57ctl", "сохранение в энергонезависимой памяти не выполнено");
             break;
         case Step::Reset:
-            what = "сброс не выполнен";
+            what = QT_TRANSLATE_NOOP("zr57ctl", "сброс не выполнен");
             break;
         default:
             break;
         }
         if (what)
-            result_.error = QStringLiteral("%1: %2").arg(QString::fromUtf8(what), error);
+            result_.error = QStringLiteral("%1: %2").arg(QCoreApplication::translate("zr57ctl", what), error);
     }
     if (link_ends_itself) {
         step_ = Step::Disconnect;
@@ -317,44 +320,49 @@ QString PortSession::interrupted_text() const
     // A command to the module: not sent, sent and not confirmed, confirmed.
     auto command = [](bool sent, bool done, const char *done_text) {
         if (done)
-            return QString::fromUtf8(done_text);
-        return sent ? QString() : QStringLiteral("модуль не изменён");
+            return QCoreApplication::translate("zr57ctl", done_text);
+        return sent ? QString() : QCoreApplication::translate("zr57ctl", "модуль не изменён");
     };
     QStringList said;
     switch (plan_.task) {
     case Task::Write:
         if (!write_sent_) {
-            said << QStringLiteral("модуль не изменён");
+            said << QCoreApplication::translate("zr57ctl", "модуль не изменён");
         } else if (!result_.write_done) {
-            said << QStringLiteral("образ отправлен, подтверждение не получено");
+            said << QCoreApplication::translate("zr57ctl", "образ отправлен, подтверждение не получено");
         } else {
-            said << QStringLiteral("настройки записаны");
+            said << QCoreApplication::translate("zr57ctl", "настройки записаны");
             if (plan_.verify)
-                said << (result_.verified ? QStringLiteral("проверены") : QStringLiteral("не проверены"));
+                said << (result_.verified ? QCoreApplication::translate("zr57ctl", "проверены")
+                                          : QCoreApplication::translate("zr57ctl", "не проверены"));
             if (plan_.store && result_.store_done)
-                said << QStringLiteral("сохранены в энергонезависимой памяти");
+                said << QCoreApplication::translate("zr57ctl", "сохранены в энергонезависимой памяти");
             else if (plan_.store && store_sent_)
-                said << QStringLiteral("запрос сохранения отправлен, подтверждение не получено");
+                said << QCoreApplication::translate("zr57ctl",
+                                                    "запрос сохранения отправлен, подтверждение не получено");
             else if (plan_.store)
-                said << QStringLiteral("в энергонезависимой памяти не сохранены");
+                said << QCoreApplication::translate("zr57ctl", "в энергонезависимой памяти не сохранены");
         }
         break;
     case Task::Reset:
-        said << command(reset_sent_, result_.reset_done, "модуль сброшен");
+        said << command(reset_sent_, result_.reset_done, QT_TRANSLATE_NOOP("zr57ctl", "модуль сброшен"));
         if (said.constLast().isEmpty())
-            said.last() = QStringLiteral("запрос сброса отправлен, подтверждение не получено");
+            said.last() = QCoreApplication::translate("zr57ctl", "запрос сброса отправлен, подтверждение не получено");
         break;
     case Task::Store:
-        said << command(store_sent_, result_.store_done, "настройки сохранены в энергонезависимой памяти");
+        said << command(store_sent_, result_.store_done,
+                        QT_TRANSLATE_NOOP("zr57ctl", "настройки сохранены в энергонезависимой памяти"));
         if (said.constLast().isEmpty())
-            said.last() = QStringLiteral("запрос сохранения отправлен, подтверждение не получено");
+            said.last() =
+                QCoreApplication::translate("zr57ctl", "запрос сохранения отправлен, подтверждение не получено");
         break;
     case Task::Info:
     case Task::Read:
     case Task::Monitor:
         break;
     }
-    return said.isEmpty() ? QStringLiteral("прервано") : QStringLiteral("прервано: ") + said.join(QStringLiteral(", "));
+    return said.isEmpty() ? QCoreApplication::translate("zr57ctl", "прервано")
+                          : QCoreApplication::translate("zr57ctl", "прервано: ") + said.join(QStringLiteral(", "));
 }
 
 void PortSession::interrupt()
@@ -410,7 +418,8 @@ void PortSession::advance()
         return;
     }
     if (disconnected_) {
-        fail(QStringLiteral("соединение с модулем прервано"), QStringLiteral("connection_lost"), true);
+        fail(QCoreApplication::translate("zr57ctl", "соединение с модулем прервано"), QStringLiteral("connection_lost"),
+             true);
         return;
     }
     if (poll_failed_ && (step_ == Step::WaitFreq || step_ == Step::Monitor)) {
@@ -427,7 +436,7 @@ void PortSession::advance()
         if (read_done_ && plan_.task == Task::Write && !differing_fields(plan_.to_write, *result_.read).isEmpty()) {
             // write --dry-run: the write would change the module.
             result_.status = PortResult::Status::Differs;
-            result_.error = QStringLiteral("запись изменила бы настройки модуля");
+            result_.error = QCoreApplication::translate("zr57ctl", "запись изменила бы настройки модуля");
             result_.error_code = QStringLiteral("would_change");
             result_.stage = stage_name(step_);
         }
@@ -438,7 +447,7 @@ void PortSession::advance()
         if (read_done_) {
             if (!differing_fields(plan_.to_write, *result_.read).isEmpty()) {
                 result_.status = PortResult::Status::Differs;
-                result_.error = QStringLiteral("модуль хранит не то, что было записано");
+                result_.error = QCoreApplication::translate("zr57ctl", "модуль хранит не то, что было записано");
                 result_.error_code = QStringLiteral("verify_differs");
                 result_.stage = stage_name(step_);
                 end_connection(); // nothing is stored then
@@ -466,8 +475,8 @@ void PortSession::advance()
         break;
     }
     if (overdue)
-        fail(QStringLiteral("модуль не завершил операцию: нет ожидаемого ответа"), QStringLiteral("unfinished"),
-             false);
+        fail(QCoreApplication::translate("zr57ctl", "модуль не завершил операцию: нет ожидаемого ответа"),
+             QStringLiteral("unfinished"), false);
 }
 
 void PortSession::link_event(const LinkEvent &event)

@@ -5,6 +5,7 @@
 #include "link/link_events.h"
 #include "link/ports/found_ports.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -45,7 +46,7 @@ int list_ports(bool json)
         QStringList parts{port.name()};
         if (const QString summary = port.summary(); !summary.isEmpty())
             parts << summary;
-        parts << (state.available ? QStringLiteral("свободен") : state.reason);
+        parts << (state.available ? QCoreApplication::translate("zr57ctl", "свободен") : state.reason);
         print(parts.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     }
     return exit_status::done;

@@ -29,7 +29,7 @@ namespace {
 namespace text {
 QString not_written(const QString &path, const QString &reason)
 {
-    return QStringLiteral("отчёт %1 не записан: %2").arg(path, reason);
+    return QCoreApplication::translate("zr57ctl", "отчёт %1 не записан: %2").arg(path, reason);
 }
 } // namespace text
 

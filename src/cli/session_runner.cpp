@@ -89,8 +89,9 @@ void trace_attempt(Trace_file *trace, const QString &port, int attempt, int atte
 {
     if (!trace)
         return;
-    trace->write(port, TraceEntry{TraceKind::Message, {},
-                                  QStringLiteral("попытка %1 из %2 после отказа линии (%3): %4")
+    trace->write(port, TraceEntry{TraceKind::Message,
+                                  {},
+                                  QCoreApplication::translate("zr57ctl", "попытка %1 из %2 после отказа линии (%3): %4")
                                       .arg(attempt)
                                       .arg(attempts)
                                       .arg(failed.error_code, failed.error),

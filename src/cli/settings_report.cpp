@@ -3,6 +3,7 @@
 #include "settings/common_texts.h"
 #include "settings/field_rules.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QStringList>
 
@@ -12,7 +13,21 @@ namespace {
 
 QString label_of(const Field_desc &field)
 {
-    return field.label_text().trimmed();
+    return field.shown_label().trimmed();
+}
+
+// What the window shows for the field, in the language in use. (The JSON
+// keeps the window's own Russian texts, which do not change with the
+// language.)
+QString shown_here(const Field_desc &field, const Settings_struct &record)
+{
+    const QString shown = shown_text(field, record);
+    if (field.kind == Field_kind::Check)
+        return field.get(record) != 0 ? QCoreApplication::translate("fields", "да")
+                                      : QCoreApplication::translate("fields", "нет");
+    if (field.kind == Field_kind::List)
+        return QCoreApplication::translate("fields", shown.toUtf8().constData());
+    return shown;
 }
 
 QString padded(const QString &text, qsizetype width)
@@ -28,24 +43,24 @@ QString settings_text(const Settings_struct &record, std::optional<std::uint32_t
     qsizetype text_width = 0;
     for (const Field_desc *field : fields_as_shown()) {
         label_width = std::max(label_width, label_of(*field).size() + 2);
-        text_width = std::max(text_width, shown_text(*field, record).size());
+        text_width = std::max(text_width, shown_here(*field, record).size());
     }
     QString out;
     if (version) {
-        out += padded(QStringLiteral("Версия ПО"), label_width) + common_text::version_shown(*version)
-               + QLatin1Char('\n');
+        out += padded(QCoreApplication::translate("zr57ctl", "Версия ПО"), label_width)
+               + common_text::version_shown(*version) + QLatin1Char('\n');
         if (*version != 0 && !common_text::version_has_can(*version))
             out += common_text::can_unsupported() + QLatin1Char('\n');
     }
     QString group;
     for (const Field_desc *field : fields_as_shown()) {
-        const QString this_group = QString::fromUtf8(field->group);
+        const QString this_group = field_text(field->group);
         if (this_group != group) {
             group = this_group;
             out += QStringLiteral("[%1]\n").arg(group);
         }
         const QString label = (group.isEmpty() ? QString() : QStringLiteral("  ")) + label_of(*field);
-        out += padded(label, label_width) + padded(shown_text(*field, record), text_width)
+        out += padded(label, label_width) + padded(shown_here(*field, record), text_width)
                + QLatin1StringView(field->name) + QLatin1Char('\n');
     }
     return out;
@@ -81,8 +96,8 @@ QString differences_text(const QList<const Field_desc *> &fields, const Settings
 {
     QString out;
     for (const Field_desc *field : fields) {
-        QString left = shown_text(*field, a);
-        QString right = shown_text(*field, b);
+        QString left = shown_here(*field, a);
+        QString right = shown_here(*field, b);
         if (left == right) {
             left += QStringLiteral(" (%1)").arg(field->get(a));
             right += QStringLiteral(" (%1)").arg(field->get(b));

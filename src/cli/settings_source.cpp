@@ -4,6 +4,7 @@
 #include "settings/settings_file.h"
 #include "settings/common_texts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -18,7 +19,8 @@ QString load_from_stdin(Settings_struct &record)
 {
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
-        return QStringLiteral("-: %1 (стандартный ввод не читается)").arg(common_text::cannot_open());
+        return QCoreApplication::translate("zr57ctl", "-: %1 (стандартный ввод не читается)")
+            .arg(common_text::cannot_open());
     const QByteArray bytes = in.readAll();
     const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
     if (static_cast<std::size_t>(bytes.size()) < Settings_file_size || !settings_file_intact(data, Settings_file_size))
@@ -58,9 +60,10 @@ QString load_with_changes(const Cli_request &request, Settings_struct &record)
 QString not_shown_message(const QString &source, const Field_desc &field, const Settings_struct &record)
 {
     const QString shown = shown_text(field, record);
-    const QString why = field.kind == Field_kind::Number ? QString::fromUtf8(field.message)
-                                                         : QStringLiteral("окно не может показать это значение.");
-    return QStringLiteral("%1: %2: %3 (в файле %4, окно показало бы «%5»)")
+    const QString why = field.kind == Field_kind::Number
+                            ? QString::fromUtf8(field.message)
+                            : QCoreApplication::translate("zr57ctl", "окно не может показать это значение.");
+    return QCoreApplication::translate("zr57ctl", "%1: %2: %3 (в файле %4, окно показало бы «%5»)")
         .arg(source, field_title(field), why)
         .arg(field.get(record))
         .arg(shown);

@@ -5,6 +5,7 @@
 #include "settings/file_name.h"
 #include "settings/system_errors.h"
 
+#include <QCoreApplication>
 #include <QTime>
 
 #include <cerrno>
@@ -28,7 +29,8 @@ void Trace_file::close()
     fd_ = -1;
     if (result != 0 && !failed_) {
         failed_ = true;
-        print_error(QStringLiteral("журнал обмена %1 не записан: %2").arg(name_, system_error_text(errno)));
+        print_error(QCoreApplication::translate("zr57ctl", "журнал обмена %1 не записан: %2")
+                        .arg(name_, system_error_text(errno)));
     }
 }
 
@@ -41,7 +43,8 @@ QString Trace_file::open(const QString &name)
     }
     fd_ = ::open(file_name_to_system(name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd_ < 0)
-        return QStringLiteral("журнал обмена %1 не открыт: %2").arg(name, system_error_text(errno));
+        return QCoreApplication::translate("zr57ctl", "журнал обмена %1 не открыт: %2")
+            .arg(name, system_error_text(errno));
     owned_ = true;
     return {};
 }
@@ -56,7 +59,8 @@ void Trace_file::write(const QString &port, const TraceEntry &entry)
         return;
     failed_ = true;
     if (fd_ != STDERR_FILENO)
-        print_error(QStringLiteral("журнал обмена %1 не записан: %2").arg(name_, system_error_text(error)));
+        print_error(QCoreApplication::translate("zr57ctl", "журнал обмена %1 не записан: %2")
+                        .arg(name_, system_error_text(error)));
 }
 
 } // namespace cli

@@ -5,6 +5,7 @@
 #include "settings/number_text.h"
 #include "settings/pattern_code.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -120,7 +121,7 @@ QString accepted_range(const Field_desc &field, const EditMask &mask)
     const long highest = first([&](long k) { return whole(k) >= rule.limit; }) - 1;
     if (lowest > highest)
         return {};
-    return QStringLiteral("от %1 до %2")
+    return QCoreApplication::translate("zr57ctl", "от %1 до %2")
         .arg(plain_number(mask_text(mask, lowest)), plain_number(mask_text(mask, highest)));
 }
 
@@ -135,9 +136,12 @@ bool number_like(const EditMask &mask, const QString &text)
 
 std::optional<std::uint32_t> list_value(const Field_desc &field, const QString &typed)
 {
+    // An item as the window shows it in either language.
     const QStringList items = field.item_texts();
+    const QStringList shown = field.shown_items();
     for (qsizetype k = 0; k < items.size(); ++k)
-        if (items.at(k).compare(typed, Qt::CaseInsensitive) == 0)
+        if (items.at(k).compare(typed, Qt::CaseInsensitive) == 0
+            || shown.at(k).compare(typed, Qt::CaseInsensitive) == 0)
             return static_cast<std::uint32_t>(k);
     bool number = false;
     const uint index = typed.toUInt(&number);
@@ -160,7 +164,7 @@ const Field_desc *field_named(QStringView name)
 
 QString field_title(const Field_desc &field)
 {
-    return QStringLiteral("%1 («%2»)").arg(QLatin1StringView(field.name), field.label_text().trimmed());
+    return QStringLiteral("%1 («%2»)").arg(QLatin1StringView(field.name), field.shown_label().trimmed());
 }
 
 std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString &typed, QString &error)
@@ -175,7 +179,7 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
             && text.count(QLatin1Char(',')) == 1)
             text.replace(QLatin1Char(','), QLatin1Char('.'));
         if (!number_like(mask, text)) {
-            error = QStringLiteral("«%1» — не число: ожидаются цифры, как в поле окна (%2)")
+            error = QCoreApplication::translate("zr57ctl", "«%1» — не число: ожидаются цифры, как в поле окна (%2)")
                         .arg(text, accepted_range(field, mask));
             return std::nullopt;
         }
@@ -184,21 +188,24 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
         if (shown)
             value = read_field(*field.rule, shown->toStdString());
         if (!value)
-            error = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(field.message), accepted_range(field, mask));
+            error = QStringLiteral("%1 (%2)").arg(field_text(field.message), accepted_range(field, mask));
         return value;
     }
     case Field_kind::Check:
-        if (text == QLatin1String("1") || text.compare(QStringLiteral("да"), Qt::CaseInsensitive) == 0)
+        // 1 or 0, or yes or no in either language.
+        if (text == QLatin1String("1") || text.compare(QStringLiteral("да"), Qt::CaseInsensitive) == 0
+            || text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
             return 1u;
-        if (text == QLatin1String("0") || text.compare(QStringLiteral("нет"), Qt::CaseInsensitive) == 0)
+        if (text == QLatin1String("0") || text.compare(QStringLiteral("нет"), Qt::CaseInsensitive) == 0
+            || text.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
             return 0u;
-        error = QStringLiteral("ожидается 1 или 0 (да или нет)");
+        error = QCoreApplication::translate("zr57ctl", "ожидается 1 или 0 (да или нет)");
         return std::nullopt;
     case Field_kind::List:
         if (const std::optional<std::uint32_t> value = list_value(field, text))
             return value;
-        error = QStringLiteral("нет такого пункта; пункты: %1 (или номер пункта от 0 до %2)")
-                    .arg(field.item_texts().join(QStringLiteral(", ")))
+        error = QCoreApplication::translate("zr57ctl", "нет такого пункта; пункты: %1 (или номер пункта от 0 до %2)")
+                    .arg(field.shown_items().join(QStringLiteral(", ")))
                     .arg(field.items.size() - 1);
         return std::nullopt;
     case Field_kind::Pattern: {
@@ -207,11 +214,12 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
             hex = hex && c.unicode() < 128 && QStringLiteral("0123456789abcdefABCDEF").contains(c);
         if (hex)
             return pattern_code_from_text(text.toUpper().toStdString());
-        error = QStringLiteral("ожидаются ровно восемь шестнадцатеричных цифр, например 7F7F7F7F");
+        error =
+            QCoreApplication::translate("zr57ctl", "ожидаются ровно восемь шестнадцатеричных цифр, например 7F7F7F7F");
         return std::nullopt;
     }
     case Field_kind::Read_only:
-        error = QStringLiteral("поле только показывается, задать его нельзя");
+        error = QCoreApplication::translate("zr57ctl", "поле только показывается, задать его нельзя");
         return std::nullopt;
     }
     return std::nullopt;
@@ -221,14 +229,16 @@ QString apply_setting(Settings_struct &record, const QString &assignment)
 {
     const qsizetype eq = assignment.indexOf(QLatin1Char('='));
     if (eq <= 0)
-        return QStringLiteral("--set %1: ожидается ПОЛЕ=ЗНАЧЕНИЕ, например Number_board=017").arg(assignment);
+        return QCoreApplication::translate("zr57ctl", "--set %1: ожидается ПОЛЕ=ЗНАЧЕНИЕ, например Number_board=017")
+            .arg(assignment);
     const QString name = assignment.left(eq).trimmed();
     const Field_desc *field = field_named(name);
     if (!field) {
         QStringList names;
         for (const Field_desc &f : field_table())
             names << QLatin1StringView(f.name);
-        return QStringLiteral("--set %1: нет поля «%2»; поля: %3").arg(assignment, name, names.join(QStringLiteral(", ")));
+        return QCoreApplication::translate("zr57ctl", "--set %1: нет поля «%2»; поля: %3")
+            .arg(assignment, name, names.join(QStringLiteral(", ")));
     }
     QString error;
     const std::optional<std::uint32_t> value = typed_value(*field, assignment.mid(eq + 1), error);

@@ -41,7 +41,7 @@ void remember_port(const QString &port)
 
 QString title_text()
 {
-    return QStringLiteral("Настрока модуля ЖР57");
+    return TMain::tr("Настрока модуля ЖР57");
 }
 
 // Calls back on the link's events: the window learns of the connection
