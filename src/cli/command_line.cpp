@@ -6,6 +6,9 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <iterator>
+
 #include <glob.h>
 
 namespace {
@@ -30,6 +33,12 @@ bool is_pattern(const QString &text)
 }
 
 } // namespace
+
+QString command_name(Command command)
+{
+    const auto *found = std::ranges::find_if(commands, [command](const Command_name &c) { return c.command == command; });
+    return found == std::end(commands) ? QString() : QString::fromLatin1(found->name);
+}
 
 QStringList expand_port(const QString &port)
 {

@@ -44,6 +44,9 @@ struct Parsed_command_line {
     QString error; // Error: what is wrong, in one line
 };
 
+// The command's name as typed: "write", "info", ...
+QString command_name(Command command);
+
 // `arguments` without the program's name.
 Parsed_command_line parse_command_line(const QStringList &arguments);
 
