@@ -12,6 +12,8 @@
 #include "settings/settings_file.h"
 #include "settings/system_errors.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -130,9 +132,8 @@ int write(const Cli_request &request)
     }
     Cli_request planned = request;
     planned.ports = ports.ports;
-    std::vector<SessionPlan> plans;
-    for (const Settings_struct &r : ports.records)
-        plans.push_back(plan_for(request, r));
+    std::vector<SessionPlan> plans(ports.records.size());
+    std::ranges::transform(ports.records, plans.begin(), [&request](const Settings_struct &r) { return plan_for(request, r); });
     return run_ports(planned, plans);
 }
 

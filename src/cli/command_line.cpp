@@ -8,6 +8,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <iterator>
+
 #include <glob.h>
 
 namespace {
@@ -33,6 +36,12 @@ bool is_pattern(const QString &text)
 }
 
 } // namespace
+
+QString command_name(Command command)
+{
+    const auto *found = std::ranges::find_if(commands, [command](const Command_name &c) { return c.command == command; });
+    return found == std::end(commands) ? QString() : QString::fromLatin1(found->name);
+}
 
 QStringList expand_port(const QString &port)
 {

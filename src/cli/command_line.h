@@ -46,6 +46,9 @@ struct Parsed_command_line {
     QString error; // Error: what is wrong, in one line
 };
 
+// The command's name as typed: "write", "info", ...
+QString command_name(Command command);
+
 // `arguments` without the program's name. A command that needs a port and
 // has no -p takes `default_port` (ZR57CTL_PORT) when it is not empty.
 Parsed_command_line parse_command_line(const QStringList &arguments, const QString &default_port = {});

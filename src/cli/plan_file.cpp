@@ -312,10 +312,10 @@ QString read_plan(const QString &path, Plan &plan)
 const Plan_row *plan_row_of(const Plan &plan, const QString &port)
 {
     const QString identity = port_identity(port);
-    for (const Plan_row &row : plan.rows)
-        if (port_identity(row.port) == identity)
-            return &row;
-    return nullptr;
+    const auto found = std::ranges::find_if(plan.rows, [&identity](const Plan_row &row) {
+        return port_identity(row.port) == identity;
+    });
+    return found == plan.rows.end() ? nullptr : &*found;
 }
 
 } // namespace cli

@@ -38,31 +38,6 @@ QJsonValue text_or_null(const QString &text)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
-QString command_name(Command command)
-{
-    switch (command) {
-    case Command::Info:
-        return QStringLiteral("info");
-    case Command::Read:
-        return QStringLiteral("read");
-    case Command::Write:
-        return QStringLiteral("write");
-    case Command::Reset:
-        return QStringLiteral("reset");
-    case Command::Store:
-        return QStringLiteral("store");
-    case Command::Show:
-        return QStringLiteral("show");
-    case Command::Diff:
-        return QStringLiteral("diff");
-    case Command::Monitor:
-        return QStringLiteral("monitor");
-    case Command::Ports:
-        return QStringLiteral("ports");
-    }
-    return {};
-}
-
 QJsonObject attempt_json(int attempt, const PortResult &r)
 {
     return {

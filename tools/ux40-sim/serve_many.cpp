@@ -24,7 +24,7 @@ namespace ux40 {
 namespace {
 
 struct Line {
-    Line(const Options &options)
+    explicit Line(const Options &options)
         : module(factory_image(), options.version_word()), adapter(module, options.faults), transmitter(options.timing)
     {
     }
