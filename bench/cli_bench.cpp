@@ -10,7 +10,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <algorithm>
 #include <csignal>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -125,6 +132,78 @@ CliRun run_once(const CliBenchOptions &options, const std::vector<std::string> &
     return run;
 }
 
+// A loopback TCP port free right now.
+int free_port()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(fd);
+        throw std::runtime_error("no free loopback port");
+    }
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool accepts(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// One ser2net in front of the paced lines, a connection each, raw TCP or
+// RFC 2217 (the line left at 9600 until the client sets it), for as long as
+// this object lives.
+class Ser2net {
+public:
+    Ser2net(const CliBenchOptions &options, const std::vector<std::string> &lines, const std::string &dir)
+    {
+        const bool rfc2217 = options.route == "rfc2217";
+        const std::string config = dir + "/ser2net.yaml";
+        std::ofstream out(config);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ports_.push_back(free_port());
+            out << "connection: &line" << i << "\n  accepter: " << (rfc2217 ? "telnet(rfc2217)," : "")
+                << "tcp,127.0.0.1," << ports_.back() << "\n  connector: serialdev," << lines[i] << ","
+                << (rfc2217 ? "9600n81" : "19200n81") << ",local\n";
+            addresses_.push_back(options.route + "://127.0.0.1:" + std::to_string(ports_.back()));
+        }
+        out.close();
+        pid_ = spawn_child({options.ser2net_program, "-n", "-u", "-c", config, "-P", dir + "/ser2net.pid"}, {}, false)
+                   .pid;
+        for (int tries = 0; tries < 200; ++tries) {
+            if (std::all_of(ports_.begin(), ports_.end(), accepts)) {
+                // The probes' connections are gone before the first run's.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop_child(pid_, SIGKILL, 1000);
+        throw std::runtime_error("ser2net did not start");
+    }
+    ~Ser2net() { stop_child(pid_, SIGTERM, 5000); }
+    Ser2net(const Ser2net &) = delete;
+    Ser2net &operator=(const Ser2net &) = delete;
+
+    const std::vector<std::string> &addresses() const { return addresses_; }
+
+private:
+    pid_t pid_ = -1;
+    std::vector<int> ports_;
+    std::vector<std::string> addresses_;
+};
+
 } // namespace
 
 CliFigures run_cli_bench(const CliBenchOptions &options)
@@ -152,6 +231,11 @@ CliFigures run_cli_bench(const CliBenchOptions &options)
             lines.push_back(std::make_unique<LineProcess>(
                 std::vector<std::string>{options.self_program, "--paced-line", sims.back()->device()}));
             devices.push_back(lines.back()->device());
+        }
+        std::unique_ptr<Ser2net> server;
+        if (options.route != "direct") {
+            server = std::make_unique<Ser2net>(options, devices, dir.path().toStdString());
+            devices = server->addresses();
         }
         for (int r = 0; r < options.repeats; ++r)
             figures.runs[count].push_back(run_once(options, devices, file, trace));

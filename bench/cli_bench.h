@@ -14,6 +14,10 @@ struct CliBenchOptions {
     std::string ctl_program;  // zr57ctl
     int repeats = 10;         // runs for each number of ports
     std::vector<int> port_counts{1, 4, 8};
+    // How zr57ctl reaches each paced line: "direct" (its pseudo-terminal),
+    // "tcp" or "rfc2217" (through a ser2net on loopback in front of it).
+    std::string route = "direct";
+    std::string ser2net_program = "/usr/sbin/ser2net";
 };
 
 struct CliRun {

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -46,6 +47,8 @@ struct Options {
     bool link_part = true;
     bool startup_part = true;
     bool cli_part = true;
+    bool network_part = false;
+    int network_repeats = 10;
 };
 
 const char kUsage[] =
@@ -71,6 +74,9 @@ const char kUsage[] =
     "                     --plan and --report on 8 ports, and write --verify on\n"
     "                     1, 64 and 256 ports of one ux40-sim --lines (default 10)\n"
     "  --no-line          skip the production line figures\n"
+    "  --network N        zr57ctl write --verify on 1 and 8 ports directly, through\n"
+    "                     ser2net by raw TCP and by RFC 2217, N runs each (needs\n"
+    "                     /usr/sbin/ser2net)\n"
     "Needs an X display for the start-up figures (run it under xvfb-run -a).\n";
 
 std::optional<Options> parse(int argc, char **argv)
@@ -120,6 +126,10 @@ std::optional<Options> parse(int argc, char **argv)
             o.line.repeats = std::stoi(value());
         else if (arg == "--no-line")
             o.line_part = false;
+        else if (arg == "--network") {
+            o.network_part = true;
+            o.network_repeats = std::stoi(value());
+        }
         else if (arg == "--help" || arg == "-h")
             return std::nullopt;
         else
@@ -509,6 +519,72 @@ void report_line(const LineFigures &f, const LineBenchOptions &o)
     }
 }
 
+// The link's figures of one route and number of ports, failed runs left
+// out.
+struct RouteFigures {
+    std::size_t runs = 0, failed = 0;
+    Summary link, wall, cpu;
+};
+
+RouteFigures route_figures(const std::vector<CliRun> &runs, int ports)
+{
+    RouteFigures f;
+    std::vector<double> link, wall, cpu;
+    for (const CliRun &r : runs) {
+        ++f.runs;
+        if (!r.ok) {
+            ++f.failed;
+            continue;
+        }
+        wall.push_back(r.wall_ms);
+        cpu.push_back(1000.0 * r.cpu_seconds / ports);
+        link.insert(link.end(), r.link_ms.begin(), r.link_ms.end());
+    }
+    f.link = summarize(link);
+    f.wall = summarize(wall);
+    f.cpu = summarize(cpu);
+    return f;
+}
+
+// zr57ctl write --verify on the paced lines directly and through ser2net,
+// in the same run.
+void report_network(const std::map<std::string, CliFigures> &routes)
+{
+    std::printf("\nzr57ctl write --verify through ser2net on loopback (raw TCP; RFC 2217 with the line at 9600 until"
+                " the client sets it) against the paced lines directly, in the same run\n");
+    std::printf("%-8s %-6s %4s %6s %9s %9s %9s %9s %9s\n", "route", "ports", "runs", "failed", "link med", "link p90",
+                "wall med", "wall p90", "CPU/port");
+    std::map<std::string, std::map<int, RouteFigures>> figures;
+    for (const char *route : {"direct", "tcp", "rfc2217"}) {
+        const auto found = routes.find(route);
+        if (found == routes.end())
+            continue;
+        for (const auto &[ports, runs] : found->second.runs) {
+            const RouteFigures f = route_figures(runs, ports);
+            figures[route][ports] = f;
+            std::printf("%-8s %-6d %4zu %6zu %9.1f %9.1f %9.1f %9.1f %7.1f ms\n", route, ports, f.runs, f.failed,
+                        f.link.median, f.link.p90, f.wall.median, f.wall.p90, f.cpu.median);
+        }
+    }
+    const RouteFigures &direct = figures["direct"][1];
+    for (const char *route : {"tcp", "rfc2217"}) {
+        if (!figures.count(route))
+            continue;
+        const RouteFigures &one = figures[route][1];
+        verdict(std::string("zr57ctl through ser2net (") + route + "), 1 port: link within 1.3 x direct (median)",
+                format("%.3f x direct", one.link.median / direct.link.median),
+                one.link.median <= 1.3 * direct.link.median);
+        if (figures[route].count(8)) {
+            const RouteFigures &eight = figures[route][8];
+            verdict(std::string("zr57ctl through ser2net (") + route + "), 8 ports: wall within 1.1 x one (median)",
+                    format("%.3f x one", eight.wall.median / one.wall.median),
+                    eight.wall.median <= 1.1 * one.wall.median);
+        }
+    }
+    std::printf("link: the port opened to closed (from --trace); the connection to the server and, for RFC 2217,"
+                " the line's settings are part of it\n");
+}
+
 std::string now_text()
 {
     const std::time_t t = std::time(nullptr);
@@ -580,6 +656,18 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "zr57-bench: zr57ctl, %d runs on each of 1, 4 and 8 ports...\n", options->cli.repeats);
             cli = run_cli_bench(options->cli);
         }
+        std::map<std::string, CliFigures> network;
+        if (options->network_part) {
+            for (const char *route : {"direct", "tcp", "rfc2217"}) {
+                CliBenchOptions o = options->cli;
+                o.self_program = options->link.self_program;
+                o.route = route;
+                o.port_counts = {1, 8};
+                o.repeats = options->network_repeats;
+                std::fprintf(stderr, "zr57-bench: zr57ctl %s, %d runs on 1 and 8 ports...\n", route, o.repeats);
+                network[route] = run_cli_bench(o);
+            }
+        }
 
         LineFigures line;
         if (options->line_part) {
@@ -605,6 +693,8 @@ int main(int argc, char **argv)
             report_cli(cli);
         if (options->line_part)
             report_line(line, options->line);
+        if (options->network_part)
+            report_network(network);
         if (!probes.empty())
             report_probe(probes);
         if (!programs.empty())

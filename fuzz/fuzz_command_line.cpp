@@ -11,7 +11,9 @@
 //     case, and a language's code is its name;
 //   - zr57ctl speaks English only when asked to; its parser ends in an
 //     outcome; a command it would run has its ports named well (each
-//     resolves, none twice) and the arguments its command takes;
+//     resolves, none twice; none only for write --plan) and the arguments
+//     its command takes; --retries, --timeout and --dry-run within their
+//     rules;
 //   - the window program's line, read before Qt and after, is an error
 //     exactly when it says what is wrong; --help or -h first is the help; a
 //     language comes from a --lang that names it; a file to open is one of
@@ -70,7 +72,13 @@ void check_zr57ctl(const QStringList &arguments)
     }
     const Command command = parsed.request.command;
     const bool needs_ports = command != Command::Show && command != Command::Diff;
-    fuzz_check(!needs_ports || !parsed.request.ports.isEmpty(), "a command that talks to modules has a port");
+    // (write --plan takes its ports from the plan when -p gives none.)
+    fuzz_check(!needs_ports || !parsed.request.ports.isEmpty() || !parsed.request.plan.isEmpty(),
+               "a command that talks to modules has a port or a plan");
+    fuzz_check(parsed.request.plan.isEmpty() || command == Command::Write, "only write takes a plan");
+    fuzz_check(parsed.request.retries >= 0 && parsed.request.timeout_ms >= 10, "retries and time-out in range");
+    fuzz_check(!parsed.request.dry_run || (!parsed.request.verify && !parsed.request.store),
+               "a dry run neither verifies nor stores");
     const qsizetype files = command == Command::Write || command == Command::Show ? 1 : command == Command::Diff ? 2 : 0;
     fuzz_check(parsed.request.arguments.size() == files, "a command has the arguments it takes");
 }

@@ -50,7 +50,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         // `|` stands for the separator.
         const QString body = QStringLiteral("port|number_board|Front_activ|Time_out_interf\r\n"
-                                            "/dev/ttyUSB2|017|Задний|0.5\r\n"
+                                            "/dev/ttyUSB2|017|Задний|\"0,5\"\r\n" // a decimal comma
                                             "\r\n"
                                             "/dev/ttyUSB10|18|передний|\"12.5\"\r\n");
         auto with = [&body](char separator) { return QString(body).replace(QLatin1Char('|'), QLatin1Char(separator)); };

@@ -37,7 +37,7 @@ quint16 closed_port()
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    (void)::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
     ::close(fd);
@@ -128,7 +128,7 @@ private slots:
             peer.read_settings();
             peer.write(line_answers + modem_answers);
             data_seen = peer.read_at_least(7);
-            peer.write(bytes({IAC, IAC, 7}) + sb(107, "\x30") + bytes({IAC, IAC}));
+            peer.write(bytes({IAC, IAC, 7}) + sb(107, bytes({0x30})) + bytes({IAC, IAC}));
             peer.read_at_least(8);
         });
         NetworkComPort port;
@@ -160,9 +160,15 @@ private slots:
         });
         NetworkComPort port;
         Taps taps(port);
+        QElapsedTimer clock;
+        clock.start();
         port.Open(server.address("rfc2217"));
         QVERIFY(port.IsOpen());
-        QCOMPARE(taps.notes.size(), 1);
+        // Open waits for the line's settings only, not for DTR and RTS; those
+        // are noted once their time is up.
+        QVERIFY(clock.elapsed() < NetworkComPort::settings_timeout_ms);
+        QCOMPARE(taps.notes, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(taps.notes.size(), 1, 5000);
         QVERIFY(taps.notes[0].contains(server.address("rfc2217")));
         QVERIFY(taps.notes[0].contains("DTR, RTS"));
         port.Close();

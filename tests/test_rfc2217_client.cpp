@@ -25,7 +25,7 @@ QByteArray bytes(std::initializer_list<char> list)
 }
 
 // A COM-PORT-OPTION subnegotiation: command and value as they go on the wire.
-QByteArray sb(char command, QByteArray value)
+QByteArray sb(char command, const QByteArray &value)
 {
     return bytes({IAC, SB, COM, command}) + value + bytes({IAC, SE});
 }
@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("break and inbound flow answers count for nothing")
             << sb(105, "\x05") + sb(105, "\x0E") << false << false << -1 << 0u << none << 0;
         QTest::newRow("notifications count for nothing")
-            << sb(106, "\x60") + sb(107, "\x30") + sb(108, "") << false << false << -1 << 0u << none << 0;
+            << sb(106, bytes({0x60})) + sb(107, bytes({0x30})) + sb(108, "") << false << false << -1 << 0u << none << 0;
         QTest::newRow("a short baud answer counts for nothing")
             << sb(101, bytes({0, 0x4B})) << false << false << -1 << 0u << none << 0;
         QTest::newRow("the client's own commands count for nothing")

@@ -4,7 +4,9 @@
 #include "ux40-sim/bytes.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -119,6 +121,49 @@ private slots:
         QVERIFY2(std::string("44 80 28").starts_with(to_hex(r.bytes)), to_hex(r.bytes).c_str());
         QVERIFY(sim.waitForFinished(limit_ms));
         QCOMPARE(sim.exitCode(), 3);
+    }
+
+    // --link keeps a stable name for the device while the program runs;
+    // --strict-line answers only while the line is at 19200 8N1.
+    void stable_name_and_strict_line()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath("ux40");
+        QProcess sim;
+        const QString path = start(sim, {"--link", link, "--strict-line"});
+        QVERIFY2(path.startsWith("/dev/"), qPrintable(path));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), path);
+        const int fd = open_port(link);
+        QVERIFY(fd >= 0);
+        termios tio{};
+        QCOMPARE(::tcgetattr(fd, &tio), 0);
+        ::cfsetispeed(&tio, B9600);
+        ::cfsetospeed(&tio, B9600);
+        QCOMPARE(::tcsetattr(fd, TCSANOW, &tio), 0);
+        QVERIFY(send(fd, {0x10, 0x28, 0x30}));
+        pollfd pfd{fd, POLLIN, 0};
+        QCOMPARE(::poll(&pfd, 1, 500), 0); // ignored at 9600
+        ::cfsetispeed(&tio, B19200);
+        ::cfsetospeed(&tio, B19200);
+        QCOMPARE(::tcsetattr(fd, TCSANOW, &tio), 0);
+        QVERIFY(send(fd, {0x10, 0x28, 0x30}));
+        QCOMPARE(to_hex(receive(fd, 3).bytes), std::string("10 28 00"));
+        ::close(fd);
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(limit_ms));
+        QVERIFY(!QFileInfo(link).isSymLink() && !QFileInfo::exists(link));
+
+        // A name that stands for something else is left alone.
+        QFile taken(link);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        QProcess refused;
+        refused.setProgram(UX40_SIM_PROGRAM);
+        refused.setArguments({"--link", link});
+        refused.start();
+        QVERIFY(refused.waitForFinished(limit_ms));
+        QCOMPARE(refused.exitCode(), 1);
+        QVERIFY(QFileInfo(link).isFile());
     }
 };
 

@@ -88,7 +88,7 @@ class TestZr57ctlLine : public QObject {
     }
     QString plan_file(const QString &name, const QString &text)
     {
-        const QString file = path(name);
+        QString file = path(name);
         write_file(file, text.toUtf8());
         return file;
     }
@@ -308,6 +308,16 @@ private slots:
                      qPrintable(line));
         QCOMPARE(write_frames(), before);
         QCOMPARE(setting(fresh, "Number_board"), 57);
+
+        // The report tells a dry run from a write.
+        const QString report = path(QStringLiteral("dry.jsonl"));
+        QCOMPARE(ctl({QStringLiteral("write"), sample_file(), QStringLiteral("-p"), fresh, QStringLiteral("--dry-run"),
+                      QStringLiteral("--report"), report})
+                     .code,
+                 3);
+        const QJsonObject line = json_lines(read_file(report)).value(0);
+        QCOMPARE(line[QStringLiteral("dry_run")].toBool(), true);
+        QCOMPARE(line[QStringLiteral("error")].toString(), QStringLiteral("would_change"));
 
         // Nothing to change: 0; -q prints nothing for what went well.
         const Ctl_run quiet = ctl({QStringLiteral("write"), sample_file(), QStringLiteral("-p"), same,

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace cli {
@@ -151,10 +152,7 @@ QChar separator_of(const QString &text)
 
 bool blank(const QStringList &cells)
 {
-    for (const QString &cell : cells)
-        if (!cell.trimmed().isEmpty())
-            return false;
-    return true;
+    return std::ranges::all_of(cells, [](const QString &cell) { return cell.trimmed().isEmpty(); });
 }
 
 } // namespace

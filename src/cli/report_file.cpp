@@ -114,7 +114,7 @@ QString adapter_serial(const QString &device)
     // carries a serial number.
     QString dir = QFileInfo(QStringLiteral("/sys/class/tty/%1/device").arg(name)).canonicalFilePath();
     while (dir.startsWith(QLatin1String("/sys/devices/"))) {
-        if (const QString serial = read_text(dir + QStringLiteral("/serial")); !serial.isEmpty())
+        if (QString serial = read_text(dir + QStringLiteral("/serial")); !serial.isEmpty())
             return serial;
         dir = QFileInfo(dir).path();
     }
@@ -151,6 +151,7 @@ QJsonObject report_line(const Cli_request &request, const Port_report &report,
          r.version ? QJsonValue(common_text::version_plain(*r.version)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("version_word"), r.version ? QJsonValue(qint64(*r.version)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("fields"), write ? QJsonValue(fields) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("dry_run"), report.dry_run},
         {QStringLiteral("verified"), write && report.verify ? QJsonValue(r.verified) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("stored"), write && report.store ? QJsonValue(r.store_done) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("attempts"), attempts},

@@ -9,6 +9,7 @@
 //   ok, status, error, message, stage   as --json has them
 //   version    the firmware ("1.01"), version_word (101)
 //   fields     write: the values written, by the record's names; else null
+//   dry_run    write --dry-run: nothing was written, fields is what would be
 //   verified, stored   write: whether done, null when not asked for
 //   attempts   every attempt, in order: {attempt, status, error, message,
 //              stage}; more than one only with --retries

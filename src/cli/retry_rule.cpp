@@ -1,5 +1,6 @@
 #include "cli/retry_rule.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cli {
@@ -16,10 +17,7 @@ bool worth_retrying(const PortResult &result)
         QStringLiteral("port_failed"),     QStringLiteral("device_not_found"), QStringLiteral("connection_closed"),
         QStringLiteral("timed_out"),
     };
-    for (const QString &code : line_failures)
-        if (result.error_code == code)
-            return true;
-    return false;
+    return std::ranges::any_of(line_failures, [&result](const QString &code) { return result.error_code == code; });
 }
 
 } // namespace cli

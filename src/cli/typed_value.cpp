@@ -169,10 +169,15 @@ QString field_title(const Field_desc &field)
 
 std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString &typed, QString &error)
 {
-    const QString text = typed.trimmed();
+    QString text = typed.trimmed();
     switch (field.kind) {
     case Field_kind::Number: {
         const EditMask mask = EditMask::parse(QString::fromLatin1(field.mask));
+        // A decimal comma, as a Russian spreadsheet writes 0,5, is the mask's
+        // point.
+        if (mask.positions.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('.'))
+            && text.count(QLatin1Char(',')) == 1)
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
         if (!number_like(mask, text)) {
             error = QCoreApplication::translate("zr57ctl", "«%1» — не число: ожидаются цифры, как в поле окна (%2)")
                         .arg(text, accepted_range(field, mask));

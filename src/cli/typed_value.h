@@ -15,7 +15,8 @@
 // reason in `error` (the window's message for a masked number).
 //
 // - Masked numbers: digits and the mask's literals, e.g. "017" or "17" for
-//   "999", "0.5" or "00.5" for "99.9". The digits before the first literal
+//   "999", "0.5" or "00.5" for "99.9" ("0,5" too: the decimal comma of a
+//   Russian spreadsheet's plan). The digits before the first literal
 //   stand at the right end of their section, as the window shows a number
 //   ("17" is 017, not 170); the digits after a literal start at its left.
 //   A section with more digits than the mask has room for is refused like a

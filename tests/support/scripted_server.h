@@ -77,7 +77,7 @@ public:
         read_until([](const QByteArray &got) { return got.contains(bytes({IAC, SB, COM, 5, 12, IAC, SE})); });
         got_.clear();
     }
-    void write(const QByteArray &data) { ::write(fd_, data.constData(), static_cast<size_t>(data.size())); }
+    void write(const QByteArray &data) const { (void)::write(fd_, data.constData(), static_cast<size_t>(data.size())); }
     void clear() { got_.clear(), reads_ = 0; }
     int reads() const { return reads_; }
 
@@ -97,8 +97,8 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(listener_, 4);
+        (void)::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        (void)::listen(listener_, 4);
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
         port_ = ntohs(address.sin_port);

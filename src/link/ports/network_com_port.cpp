@@ -77,6 +77,8 @@ NetworkComPort::NetworkComPort()
     flush_timer_.setSingleShot(true);
     flush_timer_.setInterval(0);
     QObject::connect(&flush_timer_, &QTimer::timeout, &flush_timer_, [this] { Flush(); });
+    answers_timer_.setSingleShot(true);
+    QObject::connect(&answers_timer_, &QTimer::timeout, &answers_timer_, [this] { missing_note(); });
 }
 
 NetworkComPort::~NetworkComPort()
@@ -153,10 +155,8 @@ void NetworkComPort::negotiate()
                           .arg(address_, Rfc2217Client::setting_name(refusal->setting))
                           .arg(refusal->value),
                       PortProblem::SettingsRefused);
-        if (telnet_->all_answered())
-            break;
         if (telnet_->line_answered())
-            deadline = std::min(deadline, clock.elapsed() + settings_grace_ms);
+            break;
         const qint64 remaining = deadline - clock.elapsed();
         if (remaining <= 0)
             break;
@@ -172,10 +172,20 @@ void NetworkComPort::negotiate()
     telnet_->take_data();
     if (!telnet_->com_port_agreed())
         note(QCoreApplication::translate("NetworkComPort", "%1: сервер не ответил на запрос управления линией (RFC 2217)").arg(address_));
-    else if (const QStringList missing = telnet_->unanswered(); !missing.isEmpty())
-        note(QCoreApplication::translate("NetworkComPort", "%1: сервер не подтвердил: %2").arg(address_, missing.join(QStringLiteral(", "))));
+    else if (!telnet_->line_answered())
+        missing_note();
+    else
+        answers_timer_.start(settings_timeout_ms); // DTR and RTS may still be answered
     for (const QString &remark : telnet_->notes())
         note(QStringLiteral("%1: %2").arg(address_, remark));
+}
+
+void NetworkComPort::missing_note()
+{
+    if (!telnet_)
+        return;
+    if (const QStringList missing = telnet_->unanswered(); !missing.isEmpty())
+        note(QCoreApplication::translate("NetworkComPort", "%1: сервер не подтвердил: %2").arg(address_, missing.join(QStringLiteral(", "))));
 }
 
 void NetworkComPort::note(const QString &text)
@@ -189,6 +199,7 @@ void NetworkComPort::note(const QString &text)
 void NetworkComPort::Close()
 {
     flush_timer_.stop();
+    answers_timer_.stop();
     for (const QMetaObject::Connection &event : events_)
         QObject::disconnect(event);
     if (socket_)

@@ -5,10 +5,11 @@
 // control.
 //
 // Open waits for the connection, and for RFC 2217 for the server's answers
-// to the line settings: a refused baud rate or data format fails the
-// opening; settings the server leaves unanswered for a short while
-// (ser2net in front of a line without modem lines never answers DTR and
-// RTS) are told through OnNote (for the trace) and the port opens all the same. Input that
+// to the line's settings: a refused baud rate or data format fails the
+// opening; settings the server leaves unanswered for a second (ser2net in
+// front of a line without modem lines never answers DTR and RTS, and Open
+// does not wait for them) are told through OnNote, for the trace, and the
+// port opens all the same. Input that
 // arrived before the port opened is dropped, as on a serial port.
 //
 // Each frame goes out in one write (Flush), with TCP_NODELAY set; the
@@ -39,11 +40,11 @@ public:
     enum class Kind : std::uint8_t { Raw, Rfc2217 };
 
     // How long Open waits for the connection, and for the server's answers
-    // to the line settings; once the line's own settings are answered,
-    // the rest (DTR, RTS) get settings_grace_ms more.
+    // to the line's settings (baud rate, format, flow control); DTR and RTS
+    // are not waited for: answers that have not come this long after the
+    // opening are told through OnNote then.
     static constexpr int connect_timeout_ms = 5000;
     static constexpr int settings_timeout_ms = 1000;
-    static constexpr int settings_grace_ms = 100;
 
     NetworkComPort();
     ~NetworkComPort() override;
@@ -66,10 +67,12 @@ private:
     void received();
     void lost();
     void note(const QString &text);
+    void missing_note();
 
     std::unique_ptr<QTcpSocket> socket_;
     std::unique_ptr<Rfc2217Client> telnet_;
     QTimer flush_timer_;
+    QTimer answers_timer_; // the settings left unanswered at the opening
     QString address_;
     QByteArray pending_; // written, not yet sent
     QByteArray input_;   // received, not yet read

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 namespace telnet {
@@ -193,23 +195,15 @@ QByteArray Rfc2217Client::encode(QByteArrayView data) const
 
 bool Rfc2217Client::all_answered() const
 {
-    if (!settings_sent_)
-        return false;
-    for (const bool answered : answered_)
-        if (!answered)
-            return false;
-    return true;
+    return settings_sent_ && std::ranges::all_of(answered_, [](bool answered) { return answered; });
 }
 
 bool Rfc2217Client::line_answered() const
 {
-    if (!settings_sent_)
-        return false;
-    for (const Setting setting :
-         {Setting::BaudRate, Setting::DataSize, Setting::Parity, Setting::StopSize, Setting::FlowControl})
-        if (!answered_[index(setting)])
-            return false;
-    return true;
+    constexpr std::array line = {Setting::BaudRate, Setting::DataSize, Setting::Parity, Setting::StopSize,
+                                 Setting::FlowControl};
+    return settings_sent_ &&
+           std::ranges::all_of(line, [this](Setting setting) { return answered_[index(setting)]; });
 }
 
 QStringList Rfc2217Client::unanswered() const
