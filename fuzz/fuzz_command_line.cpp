@@ -9,10 +9,11 @@
 //     bytes, and valid UTF-8 decodes as plain text;
 //   - a name is a language only when it is "ru" or "en" in some letter
 //     case, and a language's code is its name;
-//   - zr57ctl's parser ends in an outcome; a command it would run has its
-//     ports named well (each resolves, none twice; none only for write
-//     --plan) and the arguments its command takes; --retries, --timeout and
-//     --dry-run within their rules;
+//   - zr57ctl speaks English only when asked to; its parser ends in an
+//     outcome; a command it would run has its ports named well (each
+//     resolves, none twice; none only for write --plan) and the arguments
+//     its command takes; --retries, --timeout and --dry-run within their
+//     rules;
 //   - the window program's line, read before Qt and after, is an error
 //     exactly when it says what is wrong; --help or -h first is the help; a
 //     language comes from a --lang that names it; a file to open is one of
@@ -51,6 +52,11 @@ void check_name(std::string_view bytes)
 
 void check_zr57ctl(const QStringList &arguments)
 {
+    // English only when a --lang names it (or ZR57_LANG does).
+    if (command_language(arguments) == lang::Language::English)
+        fuzz_check(arguments.join(QLatin1Char(' ')).contains(QLatin1String("en"), Qt::CaseInsensitive)
+                       || lang::language_named(qEnvironmentVariable("ZR57_LANG")) == lang::Language::English,
+                   "zr57ctl speaks English only when asked to");
     const Parsed_command_line parsed = parse_command_line(arguments);
     if (parsed.outcome == Parsed_command_line::Outcome::Error) {
         fuzz_check(!parsed.error.isEmpty(), "a refused command line says why");
