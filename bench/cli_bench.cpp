@@ -38,6 +38,8 @@ const std::vector<Exchange> read_chain{{5, 20}, {5, 20}, {5, 12}};
 const std::vector<Exchange> disconnect_chain{{3, 3}};
 const Exchange poll{5, 6};
 
+} // namespace
+
 // The first request leaves on the first tick after the port opened (5 ms on
 // average); each chain but the first starts on the tick after the one that
 // took the last reply of the chain before (10 ms); a poll that falls due at
@@ -52,6 +54,8 @@ double write_verify_model(int polls)
     return ms;
 }
 
+namespace {
+
 // "hh:mm:ss.zzz" as milliseconds since midnight.
 double clock_ms(const std::string &time)
 {
@@ -62,11 +66,7 @@ double clock_ms(const std::string &time)
     return ((h * 60.0 + m) * 60.0 + s) * 1000.0 + ms;
 }
 
-struct PortTrace {
-    double opened = -1;
-    double closed = -1;
-    int polls = 0;
-};
+} // namespace
 
 std::map<std::string, PortTrace> read_trace(const std::string &path)
 {
@@ -92,6 +92,8 @@ std::map<std::string, PortTrace> read_trace(const std::string &path)
     }
     return ports;
 }
+
+namespace {
 
 CliRun run_once(const CliBenchOptions &options, const std::vector<std::string> &devices, const std::string &file,
                 const std::string &trace)

@@ -39,3 +39,16 @@ struct CliFigures {
 // reply came apart, say; the program reports it on stderr) is counted as
 // such.
 CliFigures run_cli_bench(const CliBenchOptions &options);
+
+// What the 10 ms tick allows "write --verify" on one port with `polls`
+// frequency polls in between, in ms.
+double write_verify_model(int polls);
+
+// Each port's link in a zr57ctl --trace: when its port opened and closed
+// (ms since midnight; -1 when not seen) and the polls in between.
+struct PortTrace {
+    double opened = -1;
+    double closed = -1;
+    int polls = 0;
+};
+std::map<std::string, PortTrace> read_trace(const std::string &path);

@@ -4,6 +4,7 @@
 // ux40-sim program, and the real zr57 program on the X display. Not a test:
 // it prints figures and verdicts and is run by hand (bench/run).
 #include "cli_bench.h"
+#include "line_bench.h"
 #include "idle_baseline.h"
 #include "link_bench.h"
 #include "paced_line.h"
@@ -41,6 +42,8 @@ struct Options {
     int hold_ms = 500;
     std::string program = ZR57_PROGRAM;
     CliBenchOptions cli;
+    LineBenchOptions line;
+    bool line_part = true;
     bool link_part = true;
     bool startup_part = true;
     bool cli_part = true;
@@ -70,6 +73,10 @@ const char kUsage[] =
     "  --network N        zr57ctl write --verify on 1 and 8 ports directly, through\n"
     "                     ser2net by raw TCP and by RFC 2217, N runs each (needs\n"
     "                     /usr/sbin/ser2net)\n"
+    "  --line-repeats N   zr57ctl on a production line: runs with and without\n"
+    "                     --plan and --report on 8 ports, and write --verify on\n"
+    "                     1, 64 and 256 ports of one ux40-sim --lines (default 10)\n"
+    "  --no-line          skip the production line figures\n"
     "Needs an X display for the start-up figures (run it under xvfb-run -a).\n";
 
 std::optional<Options> parse(int argc, char **argv)
@@ -78,6 +85,8 @@ std::optional<Options> parse(int argc, char **argv)
     o.link.sim_program = UX40_SIM_PROGRAM;
     o.cli.ctl_program = ZR57CTL_PROGRAM;
     o.cli.sim_program = UX40_SIM_PROGRAM;
+    o.line.ctl_program = ZR57CTL_PROGRAM;
+    o.line.sim_program = UX40_SIM_PROGRAM;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -98,7 +107,7 @@ std::optional<Options> parse(int argc, char **argv)
         else if (arg == "--seed")
             o.link.seed = static_cast<unsigned>(std::stoul(value()));
         else if (arg == "--sim")
-            o.link.sim_program = o.cli.sim_program = value();
+            o.link.sim_program = o.cli.sim_program = o.line.sim_program = value();
         else if (arg == "--program")
             o.program = value();
         else if (arg == "--closed-only")
@@ -117,6 +126,10 @@ std::optional<Options> parse(int argc, char **argv)
             o.network_part = true;
             o.network_repeats = std::stoi(value());
         }
+        else if (arg == "--line-repeats")
+            o.line.repeats = std::stoi(value());
+        else if (arg == "--no-line")
+            o.line_part = false;
         else if (arg == "--help" || arg == "-h")
             return std::nullopt;
         else
@@ -508,6 +521,70 @@ void report_network(const std::map<std::string, CliFigures> &routes)
                 " the line's settings are part of it\n");
 }
 
+// zr57ctl on a production line: the plan and the report, and many ports.
+void report_line(const LineFigures &f, const LineBenchOptions &o)
+{
+    auto walls = [](const std::vector<LineRun> &runs, std::size_t &failed) {
+        std::vector<double> wall;
+        for (const LineRun &r : runs) {
+            if (r.ok)
+                wall.push_back(r.wall_ms);
+            else
+                ++failed;
+        }
+        return summarize(wall);
+    };
+    std::printf("\nzr57ctl on a production line, every port a line of one ux40-sim --lines process, no paced line;"
+                " the whole machine meanwhile: %.2f busy cores; the simulator's CPU: %.2f s in all\n",
+                f.machine_busy, f.sim_cpu_seconds);
+    std::size_t plain_failed = 0, planned_failed = 0;
+    const Summary plain = walls(f.plain, plain_failed), planned = walls(f.planned, planned_failed);
+    std::printf("%d ports, write --verify --store: -p and one file %.1f ms median (p90 %.1f, %zu failed);"
+                " --plan and --report %.1f ms median (p90 %.1f, %zu failed)\n",
+                o.plan_ports, plain.median, plain.p90, plain_failed, planned.median, planned.p90, planned_failed);
+    verdict(std::to_string(o.plan_ports) + " ports: --plan --report within 1.1 x without (median)",
+            format("%.3f x", planned.median / plain.median),
+            planned.median <= 1.1 * plain.median && plain_failed + planned_failed == 0);
+
+    std::printf("write --verify: wall from the program's start to its end; link: a port opened to closed (--trace);"
+                " late: link over what the 10 ms tick allows (tick lateness of the program, 1.0 = none);"
+                " spread: the first port opened to the last\n");
+    std::printf("%-6s %4s %6s %9s %9s %9s %9s %7s %7s %9s %8s\n", "ports", "runs", "failed", "wall med", "wall p90",
+                "link med", "link p90", "late", "late90", "spread", "CPU/port");
+    double one_wall = 0, one_cpu = 0;
+    for (const auto &[ports, runs] : f.scale) {
+        std::vector<double> wall, link, late, spread, cpu;
+        std::size_t failed = 0;
+        for (const LineRun &r : runs) {
+            if (!r.ok) {
+                ++failed;
+                continue;
+            }
+            wall.push_back(r.wall_ms);
+            cpu.push_back(1000.0 * r.cpu_seconds / ports);
+            spread.push_back(r.open_spread_ms);
+            link.insert(link.end(), r.link_ms.begin(), r.link_ms.end());
+            late.insert(late.end(), r.lateness.begin(), r.lateness.end());
+        }
+        const Summary w = summarize(wall), l = summarize(link), q = summarize(late), s = summarize(spread),
+                      c = summarize(cpu);
+        std::printf("%-6d %4zu %6zu %9.1f %9.1f %9.1f %9.1f %7.3f %7.3f %9.1f %6.2f ms\n", ports, runs.size(), failed,
+                    w.median, w.p90, l.median, l.p90, q.median, q.p90, s.median, c.median);
+        if (ports == 1) {
+            one_wall = w.median;
+            one_cpu = c.median;
+        } else if (one_wall > 0) {
+            const std::string n = std::to_string(ports);
+            verdict("zr57ctl, " + n + " ports of one simulator: wall within 1.2 x one port (median)",
+                    format("%.3f x one", w.median / one_wall), w.median <= 1.2 * one_wall);
+            verdict("zr57ctl, " + n + " ports: no port failing in " + std::to_string(runs.size()) + " runs",
+                    std::to_string(failed) + " runs failed", failed == 0);
+            verdict("zr57ctl, " + n + " ports: CPU per port no higher than with one",
+                    format("%.2f ms", c.median) + format(" against %.2f ms", one_cpu), c.median <= one_cpu);
+        }
+    }
+}
+
 std::string now_text()
 {
     const std::time_t t = std::time(nullptr);
@@ -592,6 +669,13 @@ int main(int argc, char **argv)
             }
         }
 
+        LineFigures line;
+        if (options->line_part) {
+            std::fprintf(stderr, "zr57-bench: zr57ctl on a production line, %d runs of each...\n",
+                         options->line.repeats);
+            line = run_line_bench(options->line);
+        }
+
         std::printf("zr57-bench, %s; %ld cores; Qt %s, platform %s; %s build\n", now_text().c_str(), cores,
                     qVersion(), platform.c_str(),
 #ifdef NDEBUG
@@ -609,6 +693,8 @@ int main(int argc, char **argv)
             report_cli(cli);
         if (options->network_part)
             report_network(network);
+        if (options->line_part)
+            report_line(line, options->line);
         if (!probes.empty())
             report_probe(probes);
         if (!programs.empty())

@@ -47,6 +47,9 @@ for program in "${programs[@]}"; do
   need "/usr/share/man/man1/$program.1.gz"
   need "/usr/share/man/ru/man1/$program.1.gz"
 done
+if has /usr/bin/zr57ctl; then
+  need /usr/share/bash-completion/completions/zr57ctl
+fi
 need "/usr/share/icons/hicolor/scalable/apps/$id.svg"
 for side in 16 22 24 32 48 64 128 256; do
   need "/usr/share/icons/hicolor/${side}x${side}/apps/$id.png"
@@ -92,5 +95,6 @@ bin="$root/usr/bin"
 [ "$("$bin/ux40-sim" --version)" = "ux40-sim $version" ] || fail "ux40-sim --version: $("$bin/ux40-sim" --version)"
 if [ -x "$bin/zr57ctl" ]; then
   "$bin/zr57ctl" --version | grep -qF "$version" || fail "zr57ctl --version: $("$bin/zr57ctl" --version)"
+  bash -n "$root/usr/share/bash-completion/completions/zr57ctl" || fail "zr57ctl's bash completion does not parse"
 fi
 echo "check_package: $(basename "$deb") is fine"

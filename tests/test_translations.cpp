@@ -25,6 +25,26 @@ struct Message {
     QString type; // "", "unfinished", "vanished", "obsolete"
 };
 
+// The text of the element the reader is at, with the characters lupdate
+// writes as <byte value="xd"/> (a carriage return in a source) put back.
+QString element_text(QXmlStreamReader &xml)
+{
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters())
+            text += xml.text();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("byte")) {
+            bool ok = false;
+            const uint code = xml.attributes().value(QLatin1String("value")).toString().remove(0, 1).toUInt(&ok, 16);
+            text += ok ? QChar(code) : QChar(QChar::ReplacementCharacter);
+            xml.skipCurrentElement();
+        } else if (xml.isEndElement())
+            break;
+    }
+    return text;
+}
+
 std::vector<Message> read_ts(const QString &path, QString &error)
 {
     QFile file(path);
@@ -45,10 +65,10 @@ std::vector<Message> read_ts(const QString &path, QString &error)
         else if (xml.name() == QLatin1String("message"))
             message = Message{context, {}, {}, {}};
         else if (xml.name() == QLatin1String("source"))
-            message.source = xml.readElementText();
+            message.source = element_text(xml);
         else if (xml.name() == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
+            message.translation = element_text(xml);
             messages.push_back(message);
         }
     }

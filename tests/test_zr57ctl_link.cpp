@@ -3,6 +3,7 @@
 // the line with their codes for machines, signals, and output that cannot
 // be written. Every run has a limit of a minute; nothing depends on how fast
 // the machine is.
+#include "cli/natural_order.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
 #include "support/pseudo_terminal.h"
@@ -278,9 +279,11 @@ private slots:
         QCOMPARE(json.code, 1);
         const QList<QJsonObject> objects = json_lines(json.out);
         QCOMPARE(objects.size(), 4);
+        QStringList in_order = ports; // the ports in natural order, whatever the order of -p
+        cli::sort_naturally(in_order);
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(objects[i][QStringLiteral("port")].toString(), ports[i]);
-            QCOMPARE(objects[i][QStringLiteral("ok")].toBool(), i != 2);
+            QCOMPARE(objects[i][QStringLiteral("port")].toString(), in_order[i]);
+            QCOMPARE(objects[i][QStringLiteral("ok")].toBool(), in_order[i] != ports[2]);
         }
     }
 

@@ -2,6 +2,241 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>ExchangeLog</name>
+    <message>
+        <source>подключение</source>
+        <translation>connecting</translation>
+    </message>
+    <message>
+        <source>отключение</source>
+        <translation>disconnecting</translation>
+    </message>
+    <message>
+        <source>опрос частоты</source>
+        <translation>frequency poll</translation>
+    </message>
+    <message>
+        <source>чтение настроек</source>
+        <translation>reading settings</translation>
+    </message>
+    <message>
+        <source>запись настроек</source>
+        <translation>writing settings</translation>
+    </message>
+    <message>
+        <source>сброс модуля</source>
+        <translation>module reset</translation>
+    </message>
+    <message>
+        <source>сохранение в энергонезависимой памяти</source>
+        <translation>storing in non-volatile memory</translation>
+    </message>
+    <message>
+        <source>неполный ответ</source>
+        <translation>short reply</translation>
+    </message>
+    <message>
+        <source>ответ не на этот запрос</source>
+        <translation>reply to another request</translation>
+    </message>
+    <message>
+        <source>сбой: %1 — %2</source>
+        <translation>failure: %1 — %2</translation>
+    </message>
+    <message>
+        <source>· событие</source>
+        <translation>· event</translation>
+    </message>
+    <message>
+        <source>→ запрос</source>
+        <translation>→ request</translation>
+    </message>
+    <message>
+        <source>← ответ</source>
+        <translation>← reply</translation>
+    </message>
+    <message>
+        <source>× отброшено</source>
+        <translation>× dropped</translation>
+    </message>
+    <message>
+        <source>сохранение настроек в энергонезависимой памяти</source>
+        <translation>storing the settings in non-volatile memory</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Направление</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Байты</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Meaning</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeLogWindow</name>
+    <message>
+        <source>Журнал обмена</source>
+        <translation>Exchange log</translation>
+    </message>
+    <message>
+        <source>Без опроса частоты</source>
+        <translation>Without frequency polls</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Сохранить…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Сохранить журнал обмена</source>
+        <translation>Save the exchange log</translation>
+    </message>
+    <message>
+        <source>Текстовые файлы (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>FrequencyChartWindow</name>
+    <message>
+        <source>1 мин</source>
+        <translation>1 min</translation>
+    </message>
+    <message>
+        <source>10 мин</source>
+        <translation>10 min</translation>
+    </message>
+    <message>
+        <source>60 мин</source>
+        <translation>60 min</translation>
+    </message>
+    <message>
+        <source>об/мин</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>График частоты</source>
+        <translation>Frequency chart</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV…</source>
+        <translation>Save CSV…</translation>
+    </message>
+    <message>
+        <source>Сохранить PNG…</source>
+        <translation>Save PNG…</translation>
+    </message>
+    <message>
+        <source>График частоты, %1</source>
+        <translation>Frequency chart, %1</translation>
+    </message>
+    <message>
+        <source>Серым — нет связи</source>
+        <translation>Grey: no connection</translation>
+    </message>
+    <message>
+        <source>Частота, %1</source>
+        <translation>Frequency, %1</translation>
+    </message>
+    <message>
+        <source>Последнее:</source>
+        <translation>Last:</translation>
+    </message>
+    <message>
+        <source>Минимум:</source>
+        <translation>Minimum:</translation>
+    </message>
+    <message>
+        <source>Среднее:</source>
+        <translation>Mean:</translation>
+    </message>
+    <message>
+        <source>Максимум:</source>
+        <translation>Maximum:</translation>
+    </message>
+    <message>
+        <source>Отсчётов:</source>
+        <translation>Samples:</translation>
+    </message>
+    <message>
+        <source>Интервал:</source>
+        <translation>Span:</translation>
+    </message>
+    <message>
+        <source>Пауза: запись идёт</source>
+        <translation>Paused: still recording</translation>
+    </message>
+    <message>
+        <source>Нет связи</source>
+        <translation>No connection</translation>
+    </message>
+    <message>
+        <source>Сохранить частоту в CSV</source>
+        <translation>Save the frequency as CSV</translation>
+    </message>
+    <message>
+        <source>Файлы CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранить график в PNG</source>
+        <translation>Save the chart as PNG</translation>
+    </message>
+    <message>
+        <source>Изображения PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>Частота, измеренная модулем ЖР57, %1</source>
+        <translation>Frequency measured by the ZR57 module, %1</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <translation>yyyy-MM-dd</translation>
+    </message>
+</context>
+<context>
+    <name>FrequencySeries</name>
+    <message>
+        <source>время,частота
+</source>
+        <translation>time,frequency
+</translation>
+    </message>
+</context>
+<context>
+    <name>GuardedApplication</name>
+    <message>
+        <source>%1: ошибка в обработчике события: %2
+</source>
+        <translation>%1: error in an event handler: %2
+</translation>
+    </message>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
+    </message>
+</context>
+<context>
     <name>HelpWindow</name>
     <message>
         <source>&lt;h2&gt;Инструкция не найдена&lt;/h2&gt;&lt;p&gt;Инструкция по работе устанавливается вместе с программой. Программа искала её здесь:&lt;/p&gt;&lt;ul&gt;%1&lt;/ul&gt;&lt;p&gt;Установите программу заново из её пакета (&lt;code&gt;sudo apt install ./zr57_*.deb&lt;/code&gt;) или откройте файл &lt;code&gt;%2&lt;/code&gt; из исходных текстов программы.&lt;/p&gt;</source>
@@ -95,6 +330,113 @@
     </message>
 </context>
 <context>
+    <name>TMain</name>
+    <message>
+        <source>Файлы настройки ЖР57 (*.z57);;Все файлы (*.*)</source>
+        <translation>ZR57 settings files (*.z57);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Сохранить параметры настройки модуля ЖР57 в файле</source>
+        <translation>Save the ZR57 module settings to a file</translation>
+    </message>
+    <message>
+        <source>Настрока модуля ЖР57</source>
+        <translation>ZR57 Module Setup</translation>
+    </message>
+    <message>
+        <source>Версия ПО</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сброс формы</source>
+        <translation>Reset form</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Прочитать настройки из модуля</source>
+        <translation>Read settings from module</translation>
+    </message>
+    <message>
+        <source>Загрузить настройки в модуль</source>
+        <translation>Write settings to module</translation>
+    </message>
+    <message>
+        <source>Сброс модуля</source>
+        <translation>Reset module</translation>
+    </message>
+    <message>
+        <source>Сохранить текущую настройку в памяти</source>
+        <translation>Store settings in non-volatile memory</translation>
+    </message>
+    <message>
+        <source>Соединение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Подключить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Отключить</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Выбор COM порта</source>
+        <translation>Select COM port</translation>
+    </message>
+    <message>
+        <source>Помощь</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Инструкция по работе</source>
+        <translation>User&apos;s manual</translation>
+    </message>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Сервис</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>Журнал обмена</source>
+        <translation>Exchange log</translation>
+    </message>
+    <message>
+        <source>График частоты</source>
+        <translation>Frequency chart</translation>
+    </message>
+    <message>
+        <source>Ошибка настроек!</source>
+        <translation>Settings error!</translation>
+    </message>
+    <message>
+        <source>Выполнить сброс формы?</source>
+        <translation>Reset the form?</translation>
+    </message>
+    <message>
+        <source>Внимание!</source>
+        <translation>Attention!</translation>
+    </message>
+</context>
+<context>
     <name>about_box</name>
     <message>
         <source>&lt;h3&gt;Настройка модуля ЖР57&lt;/h3&gt;&lt;p&gt;zr57, версия %1&lt;/p&gt;&lt;p&gt;Программа настройки модуля индикации ЖР57, подключённого к компьютеру через адаптер UX40. Она готовит настройки модуля и хранит их в файлах &lt;i&gt;.z57&lt;/i&gt;, читает настройки из модуля и записывает их в модуль, сбрасывает модуль и сохраняет настройки в его энергонезависимой памяти, настраивает изображения на индикаторе и показывает частоту, которую измеряет модуль.&lt;/p&gt;&lt;p&gt;Qt %2&lt;/p&gt;&lt;p&gt;Распространяется на условиях лицензии MIT.&lt;/p&gt;</source>
@@ -163,7 +505,7 @@
 
 Configuration tool for the ZR57 display module and the UX40 serial
 adapter. With FILE it opens that settings file (.z57) at start, as
-"File → Open" does; a damaged or unreadable file is reported in a message
+&quot;File → Open&quot; does; a damaged or unreadable file is reported in a message
 and the window comes up empty.
 
 Options:
@@ -171,18 +513,18 @@ Options:
   --version      show the version and exit
   --lang LANG    the language of the program: ru (Russian, the default) or
                  en (English); the same as ZR57_LANG, and before the choice
-                 of the menu "Help → Language"
-  --             end of options (for a FILE that begins with "-")
+                 of the menu &quot;Help → Language&quot;
+  --             end of options (for a FILE that begins with &quot;-&quot;)
 The standard Qt options (-platform, -style, ...) are taken as well.
 
 Environment:
   ZR57_LANG                the language, as --lang
-  ZR57_COM1 .. ZR57_COM4   the device that the menu items "COM 1" ..
-                           "COM 4" open; without it COM n is the first
+  ZR57_COM1 .. ZR57_COM4   the device that the menu items &quot;COM 1&quot; ..
+                           &quot;COM 4&quot; open; without it COM n is the first
                            of /dev/ttyUSB&lt;n-1&gt;, /dev/ttyACM&lt;n-1&gt; that
                            exists, else /dev/ttyS&lt;n-1&gt;
 
-The user's manual: F1 in the program (man zr57 for a summary).
+The user&apos;s manual: F1 in the program (man zr57 for a summary).
 </translation>
     </message>
     <message>
@@ -196,6 +538,256 @@ The user's manual: F1 in the program (man zr57 for a summary).
 </source>
         <translation>zr57: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it on a desktop or under xvfb-run.
 </translation>
+    </message>
+</context>
+<context>
+    <name>common</name>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Файл не удается открыть.</source>
+        <translation>The file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Файл поврежден, загрузка данных не выполнена.</source>
+        <translation>The file is damaged; no data loaded.</translation>
+    </message>
+    <message>
+        <source>Файл не удается сохранить.</source>
+        <translation>The file cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Интерфей CAN2.0B не поддерживается</source>
+        <translation>CAN2.0B interface not supported</translation>
+    </message>
+</context>
+<context>
+    <name>fields</name>
+    <message>
+        <source>Мин.</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Макс.</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Передний</source>
+        <translation>Rising</translation>
+    </message>
+    <message>
+        <source>Задний</source>
+        <translation>Falling</translation>
+    </message>
+    <message>
+        <source>Об/мин</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>тОб/мин</source>
+        <translation>krpm</translation>
+    </message>
+    <message>
+        <source>float 3 байта</source>
+        <translation>float 3 bytes</translation>
+    </message>
+    <message>
+        <source>float 4 байта</source>
+        <translation>float 4 bytes</translation>
+    </message>
+    <message>
+        <source>Параметры индикатора</source>
+        <translation>Display parameters</translation>
+    </message>
+    <message>
+        <source>Интерфейс RS-485</source>
+        <translation>RS-485 interface</translation>
+    </message>
+    <message>
+        <source>Измерение частоты</source>
+        <translation>Frequency measurement</translation>
+    </message>
+    <message>
+        <source>Интерфейс CAN2.0B</source>
+        <translation>CAN2.0B interface</translation>
+    </message>
+    <message>
+        <source>Разрешить изменение парметров по интерф. RS485</source>
+        <translation>Allow parameter changes over RS485</translation>
+    </message>
+    <message>
+        <source>Состояние индикатора после включения питания</source>
+        <translation>Display state after power-on</translation>
+    </message>
+    <message>
+        <source>Сост. индикатора при ожид. первых данных с интерф. связи</source>
+        <translation>Display state while waiting for first interface data</translation>
+    </message>
+    <message>
+        <source>Сост. индикат. при отс. данных с интерф. связи</source>
+        <translation>Display state when interface data are missing</translation>
+    </message>
+    <message>
+        <source>Тайм-аут отсутствия данных с интерфейсов связи (сек.)</source>
+        <translation>Interface data time-out (s)</translation>
+    </message>
+    <message>
+        <source>от 0.5 до 99.5</source>
+        <translation>0.5 to 99.5</translation>
+    </message>
+    <message>
+        <source>Неверное значение времени ожидания информации с интерфейсов управления.</source>
+        <translation>Invalid time-out of data from the control interfaces.</translation>
+    </message>
+    <message>
+        <source>Длительность паузы после включения питания (сек.)</source>
+        <translation>Pause after power-on (s)</translation>
+    </message>
+    <message>
+        <source>от 0.00 до 8.30</source>
+        <translation>0.00 to 8.30</translation>
+    </message>
+    <message>
+        <source>Неверное значение длительности паузы после включения питания.</source>
+        <translation>Invalid pause after power-on.</translation>
+    </message>
+    <message>
+        <source>Разрешить отображ. сообщения об отсутсвии данных с интерф. связи</source>
+        <translation>Show a message when interface data are missing</translation>
+    </message>
+    <message>
+        <source>Яркость свечения индикатора</source>
+        <translation>Display brightness</translation>
+    </message>
+    <message>
+        <source>Адрес модуля ЖР57 (1 - 247)</source>
+        <translation>ZR57 module address (1 - 247)</translation>
+    </message>
+    <message>
+        <source>от 1 до 247</source>
+        <translation>1 to 247</translation>
+    </message>
+    <message>
+        <source>Неверное значение адреса ЖР57 для интерфейса RS485.</source>
+        <translation>Invalid RS485 address of the ZR57.</translation>
+    </message>
+    <message>
+        <source>Скорость обмена (бит/с)</source>
+        <translation>Baud rate (bit/s)</translation>
+    </message>
+    <message>
+        <source>Номер модуля (тип модуля)</source>
+        <translation>Module number (module type)</translation>
+    </message>
+    <message>
+        <source>от 1 до 255</source>
+        <translation>1 to 255</translation>
+    </message>
+    <message>
+        <source>Неверное значение номера модуля.</source>
+        <translation>Invalid module number.</translation>
+    </message>
+    <message>
+        <source>Функция измерения частоты</source>
+        <translation>Frequency measurement</translation>
+    </message>
+    <message>
+        <source>Активный фронт импульсов</source>
+        <translation>Active pulse edge</translation>
+    </message>
+    <message>
+        <source>Период измерения частоты (сек)</source>
+        <translation>Measuring period (s)</translation>
+    </message>
+    <message>
+        <source>Неверное значение времени измерения частоты.</source>
+        <translation>Invalid frequency measuring time.</translation>
+    </message>
+    <message>
+        <source>Тайм-аут обнаружения останова (периодов измерения)</source>
+        <translation>Stop detection time-out (measuring periods)</translation>
+    </message>
+    <message>
+        <source>Неверное значение тайм-аута обнаружения останова.</source>
+        <translation>Invalid stop detection time-out.</translation>
+    </message>
+    <message>
+        <source>Формат вывода значения частоты</source>
+        <translation>Frequency display format</translation>
+    </message>
+    <message>
+        <source>Сообщение об останове</source>
+        <translation>Stop message</translation>
+    </message>
+    <message>
+        <source>Измеренная частота </source>
+        <translation>Measured frequency </translation>
+    </message>
+    <message>
+        <source>Принимать данные по CAN интерфейсу</source>
+        <translation>Receive data over CAN</translation>
+    </message>
+    <message>
+        <source>Скорость обмена (кбит/с)</source>
+        <translation>Bit rate (kbit/s)</translation>
+    </message>
+    <message>
+        <source>Код модуля передатчика</source>
+        <translation>Transmitter module code</translation>
+    </message>
+    <message>
+        <source>от 0 до 255</source>
+        <translation>0 to 255</translation>
+    </message>
+    <message>
+        <source>Неверное значение кода передатчика на шине CAN.</source>
+        <translation>Invalid code of the transmitter on the CAN bus.</translation>
+    </message>
+    <message>
+        <source>Номер модуля передатчика</source>
+        <translation>Transmitter module number</translation>
+    </message>
+    <message>
+        <source>от 0 до 65535</source>
+        <translation>0 to 65535</translation>
+    </message>
+    <message>
+        <source>Неверное значение номера передатчика на шине CAN.</source>
+        <translation>Invalid number of the transmitter on the CAN bus.</translation>
+    </message>
+    <message>
+        <source>Код данных</source>
+        <translation>Data code</translation>
+    </message>
+    <message>
+        <source>Неверное значение кода данных CAN сообщения.</source>
+        <translation>Invalid data code of the CAN message.</translation>
+    </message>
+    <message>
+        <source>Смещение в сообщение (байт)</source>
+        <translation>Offset in message (bytes)</translation>
+    </message>
+    <message>
+        <source>от 0 до 6</source>
+        <translation>0 to 6</translation>
+    </message>
+    <message>
+        <source>Неверное значение смещения данных в CAN сообщении.</source>
+        <translation>Invalid data offset in the CAN message.</translation>
+    </message>
+    <message>
+        <source>Тип данных</source>
+        <translation>Data type</translation>
+    </message>
+    <message>
+        <source>Формат вывода данных</source>
+        <translation>Data display format</translation>
+    </message>
+    <message>
+        <source>Настроить</source>
+        <translation>Edit</translation>
     </message>
 </context>
 <context>
@@ -236,6 +828,79 @@ The user's manual: F1 in the program (man zr57 for a summary).
     </message>
 </context>
 <context>
+    <name>link</name>
+    <message>
+        <source>Ошибка связи</source>
+        <translation>Link error</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Внимание!</source>
+        <translation>Attention!</translation>
+    </message>
+    <message>
+        <source>Нет ответа от модуля UX40</source>
+        <translation>No answer from the UX40 adapter</translation>
+    </message>
+    <message>
+        <source>Режим работы не поддерживается модулем UX40</source>
+        <translation>Operating mode not supported by the UX40 adapter</translation>
+    </message>
+    <message>
+        <source>Модуль ЖР57 не обнаружен.</source>
+        <translation>ZR57 module not found.</translation>
+    </message>
+    <message>
+        <source>Параметры успешно переданы в модуль ЖР57</source>
+        <translation>Settings transferred to the ZR57 module successfully</translation>
+    </message>
+    <message>
+        <source>Неполный ответ модуля UX40</source>
+        <translation>Short reply from the UX40 adapter</translation>
+    </message>
+    <message>
+        <source>Выполнить передачу параметров в модуль ЖР57?</source>
+        <translation>Write the settings into the ZR57 module?</translation>
+    </message>
+    <message>
+        <source>Выполнить сброс модуля ЖР57?</source>
+        <translation>Reset the ZR57 module?</translation>
+    </message>
+    <message>
+        <source>Сохранить текущие настроки модуля ЖР57 
+<byte value="xd"/> в энергонезависимой памяти?</source>
+        <translation>Store the current settings of the ZR57 module
+in non-volatile memory?</translation>
+    </message>
+    <message>
+        <source>соединение завершено</source>
+        <translation>connection ended</translation>
+    </message>
+    <message>
+        <source>порт закрыт</source>
+        <translation>port closed</translation>
+    </message>
+    <message>
+        <source>порт отказал</source>
+        <translation>port failed</translation>
+    </message>
+    <message>
+        <source>модуль UX40 ответил ошибкой %1</source>
+        <translation>the UX40 adapter answered with error %1</translation>
+    </message>
+    <message>
+        <source>ответ модуля UX40 неполон или не подходит к запросу</source>
+        <translation>the UX40 adapter&apos;s reply is short or does not fit the request</translation>
+    </message>
+    <message>
+        <source>модуль не принял запись (ответ %1)</source>
+        <translation>the module refused the write (reply %1)</translation>
+    </message>
+</context>
+<context>
     <name>message_box</name>
     <message>
         <source>Да</source>
@@ -244,6 +909,13 @@ The user's manual: F1 in the program (man zr57 for a summary).
     <message>
         <source>Нет</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>pictures</name>
+    <message>
+        <source>ЖР57</source>
+        <translation>ZR57</translation>
     </message>
 </context>
 <context>
@@ -275,6 +947,350 @@ The user's manual: F1 in the program (man zr57 for a summary).
     <message>
         <source>%1 занят другой программой. Часто это ModemManager, который проверяет только что подключённые порты: подождите несколько секунд и повторите. Кто держит порт, покажет команда fuser -v %1.</source>
         <translation>%1 is held by another program. Often this is ModemManager, which probes newly plugged ports: wait a few seconds and try again. fuser -v %1 shows which program holds the port.</translation>
+    </message>
+    <message>
+        <source>%1: ожидается адрес вида %2://ХОСТ:ПОРТ</source>
+        <translation>%1: expected an address of the form %2://HOST:PORT</translation>
+    </message>
+    <message>
+        <source>%1: не указан номер порта TCP (1..65535)</source>
+        <translation>%1: no TCP port number given (1..65535)</translation>
+    </message>
+    <message>
+        <source>пустое имя порта</source>
+        <translation>empty port name</translation>
+    </message>
+    <message>
+        <source>%1 не является последовательным портом (не терминал)</source>
+        <translation>%1 is not a serial port (not a terminal)</translation>
+    </message>
+</context>
+<context>
+    <name>service_file</name>
+    <message>
+        <source>Файл %1 уже существует.
+Заменить его?</source>
+        <translation>The file %1 already exists.
+Replace it?</translation>
+    </message>
+    <message>
+        <source>Внимание!</source>
+        <translation>Attention!</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>не удалось составить содержимое файла</source>
+        <translation>could not compose the file&apos;s contents</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Файл не удается сохранить.
+
+%1
+Причина: %2</source>
+        <translation>The file cannot be saved.
+
+%1
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>неизвестна</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
+    <name>settings_file</name>
+    <message>
+        <source>это каталог, а не файл</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>это именованный канал, а не файл</source>
+        <translation>it is a named pipe, not a file</translation>
+    </message>
+    <message>
+        <source>это устройство, а не файл</source>
+        <translation>it is a device, not a file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>it is not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>system_errors</name>
+    <message>
+        <source>операция не позволена</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>нет такого файла или каталога</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>прервано сигналом</source>
+        <translation>interrupted by a signal</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>нет такого устройства или адреса</source>
+        <translation>no such device or address</translation>
+    </message>
+    <message>
+        <source>неверный дескриптор файла</source>
+        <translation>bad file descriptor</translation>
+    </message>
+    <message>
+        <source>ресурс временно недоступен</source>
+        <translation>resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>отказано в доступе</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>устройство или ресурс занято</source>
+        <translation>device or resource busy</translation>
+    </message>
+    <message>
+        <source>файл уже существует</source>
+        <translation>the file exists</translation>
+    </message>
+    <message>
+        <source>ссылка между разными файловыми системами</source>
+        <translation>link across file systems</translation>
+    </message>
+    <message>
+        <source>нет такого устройства</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>не является каталогом</source>
+        <translation>not a folder</translation>
+    </message>
+    <message>
+        <source>это каталог</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>недопустимый аргумент</source>
+        <translation>invalid argument</translation>
+    </message>
+    <message>
+        <source>в системе открыто слишком много файлов</source>
+        <translation>too many open files in the system</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>не терминал: устройство не поддерживает этой операции</source>
+        <translation>not a terminal: the device does not support this operation</translation>
+    </message>
+    <message>
+        <source>текстовый файл занят</source>
+        <translation>text file busy</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>нет места на устройстве</source>
+        <translation>no space left on the device</translation>
+    </message>
+    <message>
+        <source>недопустимое позиционирование</source>
+        <translation>illegal seek</translation>
+    </message>
+    <message>
+        <source>файловая система только для чтения</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>слишком много ссылок</source>
+        <translation>too many links</translation>
+    </message>
+    <message>
+        <source>канал закрыт читающей стороной</source>
+        <translation>pipe closed by the reading side</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>file name too long</translation>
+    </message>
+    <message>
+        <source>слишком много уровней символьных ссылок</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>время ожидания истекло</source>
+        <translation>timed out</translation>
+    </message>
+    <message>
+        <source>системная ошибка %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>trace</name>
+    <message>
+        <source>подключение не завершено</source>
+        <translation>connecting not finished</translation>
+    </message>
+    <message>
+        <source>ответ на чтение, неполный</source>
+        <translation>reply to read, short</translation>
+    </message>
+    <message>
+        <source>ответ: версия %1.%2</source>
+        <translation>reply: version %1.%2</translation>
+    </message>
+    <message>
+        <source>ответ: частота %1</source>
+        <translation>reply: frequency %1</translation>
+    </message>
+    <message>
+        <source>ответ: данные %1, %2 байт</source>
+        <translation>reply: data %1, %2 bytes</translation>
+    </message>
+    <message>
+        <source>ошибка: режим работы не поддерживается</source>
+        <translation>error: operating mode not supported</translation>
+    </message>
+    <message>
+        <source>ошибка: модуль ЖР57 не обнаружен</source>
+        <translation>error: ZR57 module not found</translation>
+    </message>
+    <message>
+        <source>ошибка адаптера %1</source>
+        <translation>adapter error %1</translation>
+    </message>
+    <message>
+        <source>запрос частоты</source>
+        <translation>frequency request</translation>
+    </message>
+    <message>
+        <source>запрос версии</source>
+        <translation>version request</translation>
+    </message>
+    <message>
+        <source>поиск модуля</source>
+        <translation>module search</translation>
+    </message>
+    <message>
+        <source>сброс модуля</source>
+        <translation>module reset</translation>
+    </message>
+    <message>
+        <source>сохранение настроек в энергонезависимой памяти</source>
+        <translation>storing the settings in non-volatile memory</translation>
+    </message>
+    <message>
+        <source>запрос режима %1</source>
+        <translation>mode request %1</translation>
+    </message>
+    <message>
+        <source>запрос чтения %1, %2 байт</source>
+        <translation>read request %1, %2 bytes</translation>
+    </message>
+    <message>
+        <source>запись %1, %2 байт</source>
+        <translation>write %1, %2 bytes</translation>
+    </message>
+    <message>
+        <source>неизвестный запрос</source>
+        <translation>unknown request</translation>
+    </message>
+    <message>
+        <source>пустой ответ</source>
+        <translation>empty reply</translation>
+    </message>
+    <message>
+        <source>ответ: режим %1</source>
+        <translation>reply: mode %1</translation>
+    </message>
+    <message>
+        <source>ответ: режим, неполный</source>
+        <translation>reply: mode, short</translation>
+    </message>
+    <message>
+        <source>ответ: модуль найден</source>
+        <translation>reply: module found</translation>
+    </message>
+    <message>
+        <source>ответ на запись, неполный</source>
+        <translation>reply to write, short</translation>
+    </message>
+    <message>
+        <source>ответ: запись выполнена</source>
+        <translation>reply: write done</translation>
+    </message>
+    <message>
+        <source>ответ: запись не выполнена (%1)</source>
+        <translation>reply: write failed (%1)</translation>
+    </message>
+    <message>
+        <source>неизвестный ответ</source>
+        <translation>unknown reply</translation>
+    </message>
+    <message>
+        <source>байты вне обмена, отброшены</source>
+        <translation>bytes outside an exchange, dropped</translation>
+    </message>
+    <message>
+        <source>порт открыт: %1</source>
+        <translation>port open: %1</translation>
+    </message>
+    <message>
+        <source>порт: %1</source>
+        <translation>port: %1</translation>
+    </message>
+    <message>
+        <source>порт не открыт: %1</source>
+        <translation>port not open: %1</translation>
+    </message>
+    <message>
+        <source>порт закрыт</source>
+        <translation>port closed</translation>
+    </message>
+    <message>
+        <source>соединение установлено</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>соединение завершено</source>
+        <translation>connection ended</translation>
+    </message>
+    <message>
+        <source>тайм-аут: %1</source>
+        <translation>time-out: %1</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>сообщение: %1</source>
+        <translation>message: %1</translation>
     </message>
 </context>
 <context>

@@ -3,11 +3,16 @@
 #include "cli/offline_commands.h"
 #include "cli/output.h"
 #include "cli/output_files.h"
+#include "cli/port_records.h"
 #include "cli/port_report.h"
+#include "cli/report_file.h"
 #include "cli/ports_listing.h"
 #include "cli/session_runner.h"
 #include "cli/settings_source.h"
 #include "settings/settings_file.h"
+#include "settings/system_errors.h"
+
+#include <unistd.h>
 
 namespace cli {
 
@@ -43,6 +48,15 @@ void keep_settings(Port_report &report)
     Settings_struct record = *report.result.read;
     QString reason;
     bool written = false;
+    if (report.file == QLatin1String("-")) { // -o -: the file's bytes on standard output
+        const Settings_file_bytes bytes = settings_file_bytes(record);
+        const int error = write_all(STDOUT_FILENO, QByteArrayView(reinterpret_cast<const char *>(bytes.data()),
+                                                                 static_cast<qsizetype>(bytes.size())));
+        if (error != 0)
+            fail_report(report, QStringLiteral("file_not_written"),
+                        QStringLiteral("настройки не выведены: %1").arg(system_error_text(error)));
+        return;
+    }
     {
         const Signals_held held;
         written = write_settings_file(report.file, record, &reason);
@@ -54,7 +68,7 @@ void keep_settings(Port_report &report)
 
 // The commands that talk to modules: info, read, write, reset, store,
 // monitor.
-int run_ports(const Cli_request &request, const Settings_struct &to_write)
+int run_ports(const Cli_request &request, const std::vector<SessionPlan> &plans)
 {
     QStringList files;
     if (request.command == Command::Read && !request.output.isEmpty()) {
@@ -66,22 +80,32 @@ int run_ports(const Cli_request &request, const Settings_struct &to_write)
         files = out.files;
     }
     Interruptions interruptions({});
-    const std::optional<Port_run> run = run_ports(request, plan_for(request, to_write), interruptions);
+    const std::optional<Port_run> run = run_ports(request, plans, interruptions);
     if (!run)
         return exit_status::bad_input;
 
     std::vector<Port_report> reports;
+    QList<QJsonObject> report_lines;
     for (std::size_t i = 0; i < run->sessions.size(); ++i) {
         Port_report report = report_of(*run->sessions[i]);
         report.file = files.value(static_cast<qsizetype>(i));
         keep_settings(report);
         print_report(request, report);
+        if (!request.report.isEmpty())
+            report_lines << report_line(request, report, run->earlier[i], run->ended[i]);
         reports.push_back(std::move(report));
     }
+    // The modules are done; a report that cannot be kept fails the run.
+    bool report_failed = false;
+    if (!request.report.isEmpty())
+        if (const QString error = append_report(request.report, report_lines); !error.isEmpty()) {
+            print_error(error);
+            report_failed = true;
+        }
     if (const int signal = signal_taken(); signal != 0)
         return status_after(signal);
     const int status = status_of(reports);
-    return run->trace_failed ? exit_status::failed : status;
+    return run->trace_failed || report_failed ? exit_status::failed : status;
 }
 
 int write(const Cli_request &request)
@@ -96,7 +120,23 @@ int write(const Cli_request &request)
         return exit_status::bad_input;
     }
     record.Freq = 0; // never written: the image carries 0 there
-    return run_ports(request, record);
+    Port_records ports;
+    if (const QString error = port_records(request, record, ports); !error.isEmpty()) {
+        print_error(error);
+        return exit_status::bad_input;
+    }
+    Cli_request planned = request;
+    planned.ports = ports.ports;
+    std::vector<SessionPlan> plans;
+    for (const Settings_struct &r : ports.records)
+        plans.push_back(plan_for(request, r));
+    return run_ports(planned, plans);
+}
+
+// Every port with the same plan.
+int run_ports(const Cli_request &request)
+{
+    return run_ports(request, std::vector<SessionPlan>(static_cast<std::size_t>(request.ports.size()), plan_for(request)));
 }
 
 } // namespace
@@ -122,7 +162,7 @@ int run_cli(const Cli_request &request)
     case Command::Reset:
     case Command::Store:
     case Command::Monitor:
-        status = run_ports(request, {});
+        status = run_ports(request);
         break;
     }
     // Output that went wrong outweighs every outcome but a signal.

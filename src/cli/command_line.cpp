@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/natural_order.h"
 #include "link/port_name.h"
 #include "settings/file_name.h"
 
@@ -42,6 +43,7 @@ QStringList expand_port(const QString &port)
         for (std::size_t i = 0; i < found.gl_pathc; ++i)
             ports << file_name_from_system(found.gl_pathv[i]);
     ::globfree(&found);
+    cli::sort_naturally(ports);
     return ports;
 }
 
@@ -63,7 +65,14 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     const QCommandLineOption csv(QStringLiteral("csv"), QString());
     const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
     const QCommandLineOption trace(QStringLiteral("trace"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, version, port, output, set, verify, store, json, csv, count, trace});
+    const QCommandLineOption plan(QStringLiteral("plan"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption retries(QStringLiteral("retries"), QString(), QStringLiteral("N"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QString(), QStringLiteral("MS"));
+    const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption dry_run(QStringLiteral("dry-run"), QString());
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
+    parser.addOptions({help, version, port, output, set, verify, store, json, csv, count, trace, plan, retries, timeout,
+                       report, dry_run, quiet});
 
     auto error = [&parsed](const QString &text) {
         parsed.outcome = Parsed_command_line::Outcome::Error;
@@ -117,9 +126,14 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
         {set, write || r.command == Command::Show},
         {verify, write},
         {store, write},
+        {plan, write},
         {count, r.command == Command::Monitor},
         {csv, r.command == Command::Monitor},
         {trace, command->needs_ports || r.command == Command::Diff},
+        {retries, command->needs_ports || r.command == Command::Diff},
+        {timeout, command->needs_ports || r.command == Command::Diff},
+        {report, command->needs_ports},
+        {dry_run, write},
     };
     for (const auto &b : belongs)
         if (parser.isSet(b.option) && !b.allowed)
@@ -129,7 +143,7 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     // device are one port.
     QStringList seen;
     QStringList port_values = parser.values(port);
-    if (port_values.isEmpty() && command->needs_ports && !default_port.isEmpty())
+    if (port_values.isEmpty() && command->needs_ports && !default_port.isEmpty() && !parser.isSet(plan))
         port_values << default_port;
     for (const QString &value : std::as_const(port_values)) {
         const QStringList expanded = expand_port(value);
@@ -160,8 +174,14 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
             sources << port_identity(p);
         }
     }
-    if (command->needs_ports && r.ports.isEmpty())
-        return error(QStringLiteral("команде %1 нужен порт: -p ПОРТ (или ZR57CTL_PORT)").arg(name));
+    // Ports in natural order: ttyUSB2 before ttyUSB10.
+    cli::sort_naturally(r.ports);
+    r.plan = parser.value(plan);
+    if (parser.isSet(plan) && r.plan.isEmpty())
+        return error(QStringLiteral("--plan: пустое имя файла"));
+    if (command->needs_ports && r.ports.isEmpty() && r.plan.isEmpty())
+        return error(write ? QStringLiteral("команде write нужен порт: -p ПОРТ, --plan ФАЙЛ или ZR57CTL_PORT")
+                           : QStringLiteral("команде %1 нужен порт: -p ПОРТ (или ZR57CTL_PORT)").arg(name));
 
     r.output = parser.value(output);
     if (parser.isSet(output) && r.output.isEmpty())
@@ -171,6 +191,8 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     r.store = parser.isSet(store);
     r.json = parser.isSet(json);
     r.csv = parser.isSet(csv);
+    if (r.json && r.output == QLatin1String("-"))
+        return error(QStringLiteral("-o - и --json вместе не задаются: стандартный вывод занят файлом настроек"));
     if (r.json && r.csv)
         return error(QStringLiteral("--json и --csv вместе не задаются"));
     if (parser.isSet(count)) {
@@ -178,6 +200,26 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
         r.count = parser.value(count).toInt(&ok);
         if (!ok || r.count <= 0)
             return error(QStringLiteral("--count ожидает целое число больше 0, а не «%1»").arg(parser.value(count)));
+    }
+    r.dry_run = parser.isSet(dry_run);
+    r.quiet = parser.isSet(quiet);
+    if (r.dry_run && (r.verify || r.store))
+        return error(QStringLiteral("--dry-run ничего не записывает: --verify и --store с ним не задаются"));
+    r.report = parser.value(report);
+    if (parser.isSet(report) && r.report.isEmpty())
+        return error(QStringLiteral("--report: пустое имя файла"));
+    if (parser.isSet(retries)) {
+        bool ok = false;
+        r.retries = parser.value(retries).toInt(&ok);
+        if (!ok || r.retries < 0 || r.retries > 100)
+            return error(QStringLiteral("--retries ожидает целое число от 0 до 100, а не «%1»").arg(parser.value(retries)));
+    }
+    if (parser.isSet(timeout)) {
+        bool ok = false;
+        r.timeout_ms = parser.value(timeout).toInt(&ok);
+        if (!ok || r.timeout_ms < 10 || r.timeout_ms > 600'000)
+            return error(QStringLiteral("--timeout ожидает время ответа в миллисекундах, от 10 до 600000, а не «%1»")
+                             .arg(parser.value(timeout)));
     }
     if (parser.isSet(trace)) {
         r.trace = parser.value(trace);

@@ -29,6 +29,12 @@ struct Cli_request {
     bool csv = false;
     int count = 0;         // monitor --count; 0 for no limit
     std::optional<QString> trace; // "-" for stderr
+    int retries = 0;       // --retries: attempts after the first one that the line failed
+    int timeout_ms = 1000; // --timeout: how long a reply is awaited
+    bool dry_run = false;  // write --dry-run: read and compare, write nothing
+    bool quiet = false;    // -q: only failures are printed
+    QString report;        // --report: the file each port's outcome is appended to; empty when none
+    QString plan;          // write --plan: a value per port (plan_file.h); empty when none
 };
 
 struct Parsed_command_line {
@@ -43,7 +49,7 @@ struct Parsed_command_line {
 Parsed_command_line parse_command_line(const QStringList &arguments, const QString &default_port = {});
 
 // Expands one -p value: a port as it stands, or the devices a pattern with
-// *, ? or [...] matches, sorted. Empty for a pattern that matches nothing.
+// *, ? or [...] matches, in natural order (natural_order.h). Empty for a pattern that matches nothing.
 QStringList expand_port(const QString &port);
 
 QString help_text();

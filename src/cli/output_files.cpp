@@ -79,6 +79,13 @@ bool is_folder(const QString &name)
 Output_files output_files(const QString &output, const QStringList &ports)
 {
     Output_files out;
+    if (output == QLatin1String("-")) { // standard output
+        if (ports.size() > 1)
+            out.error = QStringLiteral("-o -: в стандартный вывод — настройки только одного порта");
+        else
+            out.files << output;
+        return out;
+    }
     const bool into_folder = ports.size() > 1 || is_folder(output);
     if (ports.size() > 1 && !is_folder(output)) {
         out.error = QStringLiteral("с несколькими портами -o называет существующую папку, а не файл «%1»").arg(output);

@@ -49,10 +49,14 @@ QString done_text(const Port_report &report)
             .arg(r.freq.value_or(0));
     }
     case Task::Read:
+        if (report.file == QLatin1String("-"))
+            return QStringLiteral("%1: настройки прочитаны и выведены в стандартный вывод\n").arg(report.port);
         if (!report.file.isEmpty())
             return QStringLiteral("%1: настройки прочитаны и записаны в файл %2\n").arg(report.port, report.file);
         return QStringLiteral("%1: настройки прочитаны\n%2").arg(report.port, settings_text(*r.read, r.version));
     case Task::Write: {
+        if (report.dry_run)
+            return QStringLiteral("%1: запись ничего не изменила бы\n").arg(report.port);
         QString text = QStringLiteral("настройки записаны");
         if (report.verify)
             text += QStringLiteral(", проверены");
@@ -91,7 +95,8 @@ QString status_name(PortResult::Status status)
 
 Port_report report_of(const PortSession &session)
 {
-    return {session.port(), session.plan().task, session.plan().verify, session.plan().store, session.result(), {}};
+    return {session.port(),          session.plan().task,     session.plan().verify, session.plan().store,
+            session.plan().dry_run, session.result(),         {}};
 }
 
 void fail_report(Port_report &report, const QString &code, const QString &message)
@@ -136,6 +141,7 @@ QJsonObject port_json(const Port_report &report)
         if (r.read)
             differences = differences_json(differing_fields(r.written, *r.read), r.written, *r.read);
         o.insert(QStringLiteral("differences"), differences);
+        o.insert(QStringLiteral("dry_run"), report.dry_run);
         break;
     }
     case Task::Monitor:
@@ -149,30 +155,61 @@ QJsonObject port_json(const Port_report &report)
     return o;
 }
 
+namespace {
+
+// With several ports, every line starts with its port: the lines of a
+// port's report that do not yet (settings, differences, hints) get it.
+QString with_port(const QString &text, const QString &port)
+{
+    const QString prefix = port + QStringLiteral(": ");
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < lines.size() || (i < lines.size() && !lines.at(i).isEmpty()); ++i)
+        if (!lines.at(i).startsWith(prefix))
+            lines[i] = prefix + lines.at(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void print_report(const Cli_request &request, const Port_report &report)
 {
     const PortResult &r = report.result;
     if (request.json) {
-        print_json(port_json(report));
+        if (!request.quiet || r.status != PortResult::Status::Done)
+            print_json(port_json(report));
         return;
     }
+    const bool several = request.ports.size() > 1;
+    auto out = [&](const QString &text) { print(several ? with_port(text, report.port) : text); };
+    auto err = [&](const QString &text) { print_to_stderr(several ? with_port(text, report.port) : text); };
     switch (r.status) {
     case PortResult::Status::Failed:
-        print_to_stderr(failure_lines(report));
+        err(failure_lines(report));
         break;
     case PortResult::Status::Interrupted:
         if (report.task != Task::Monitor) // Ctrl+C is how a monitor ends
-            print_to_stderr(failure_lines(report));
+            err(failure_lines(report));
         break;
     case PortResult::Status::Differs: {
+        if (report.dry_run) {
+            // What a write would change: from what the module holds now to
+            // what would be written.
+            const QList<const Field_desc *> fields = differing_fields(*r.read, r.written);
+            out(QStringLiteral("%1: запись изменила бы (поле, подпись, сейчас в модуле, будет записано):\n%2")
+                    .arg(report.port, differences_text(fields, *r.read, r.written)));
+            break;
+        }
         const QList<const Field_desc *> fields = differing_fields(r.written, *r.read);
-        print_to_stderr(QStringLiteral("%1: проверка: модуль хранит не то, что было записано "
-                                       "(поле, подпись, записано, прочитано):\n%2")
-                            .arg(report.port, differences_text(fields, r.written, *r.read)));
+        err(QStringLiteral("%1: проверка: модуль хранит не то, что было записано "
+                           "(поле, подпись, записано, прочитано):\n%2")
+                .arg(report.port, differences_text(fields, r.written, *r.read)));
         break;
     }
     case PortResult::Status::Done:
-        print(done_text(report));
+        if (report.file == QLatin1String("-")) // standard output holds the file
+            err(done_text(report));
+        else if (!request.quiet)
+            out(done_text(report));
         break;
     case PortResult::Status::Running:
         break;

@@ -11,7 +11,9 @@
 // and by command:
 //   info     Freq
 //   read     settings, shown, file (read -o)
-//   write    verified, stored (null when not asked for), differences
+//   write    verified, stored (null when not asked for), differences,
+//            dry_run (differences: what a write would change, "written"
+//            being what it would write)
 //   monitor  Freq (the last reading), values (how many were taken)
 // A value that is not known is null.
 #pragma once
@@ -33,6 +35,7 @@ struct Port_report {
     Task task = Task::Info;
     bool verify = false;
     bool store = false;
+    bool dry_run = false;
     PortResult result;
     QString file; // read -o: the file written; empty when none
 };
@@ -45,7 +48,8 @@ void fail_report(Port_report &report, const QString &code, const QString &messag
 
 QJsonObject port_json(const Port_report &report);
 
-// Prints the port's report as the request asks (text or JSON).
+// Prints the port's report as the request asks (text or JSON; with -q only
+// what failed). With several ports every line starts with its port.
 void print_report(const Cli_request &request, const Port_report &report);
 
 // monitor: one reading, as a line "time<TAB>port<TAB>freq", a CSV row or a

@@ -5,6 +5,7 @@
 #include "link/port_name.h"
 #include "settings/system_errors.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -76,6 +77,18 @@ QString PortSession::stage_name(Step step)
     return {};
 }
 
+// The patience above scales with the link's own: a longer wait for a reply
+// waits longer for the step too.
+qint64 PortSession::step_patience() const
+{
+    return std::max<qint64>(step_patience_ms, 5 * qint64(plan_.timeout_ms));
+}
+
+qint64 PortSession::disconnect_patience() const
+{
+    return std::max<qint64>(disconnect_patience_ms, 3 * qint64(plan_.timeout_ms));
+}
+
 QString error_code_of(const LinkEvent &event)
 {
     return QString::fromLatin1(event.fault == LinkFault::PortFailed ? problem_name(event.problem)
@@ -85,6 +98,7 @@ QString error_code_of(const LinkEvent &event)
 PortSession::PortSession(QString port, SessionPlan plan)
     : port_(std::move(port)), plan_(plan), link_(record_, device_, view_)
 {
+    link_.answer_timeout_limit = std::max<std::int32_t>(1, (plan_.timeout_ms + ModuleLink::tick_ms - 1) / ModuleLink::tick_ms);
     link_.set_port_name(port_);
     link_.add_trace(this);
     link_.add_listener(this);
@@ -100,6 +114,10 @@ PortSession::PortSession(QString port, SessionPlan plan)
         steps_.push_back(Step::Read);
         break;
     case Task::Write:
+        if (plan_.dry_run) {
+            steps_.push_back(Step::Read);
+            break;
+        }
         steps_.push_back(Step::Write);
         if (plan_.verify)
             steps_.push_back(Step::Verify);
@@ -147,12 +165,13 @@ void PortSession::begin(Step step)
     step_ = step;
     clear_events();
     step_clock_.start();
-    step_limit_ms_ = step_patience_ms;
+    step_limit_ms_ = step_patience();
     switch (step) {
     case Step::Connect:
         try {
             link_.MainMenu_connectClick();
             result_.device = device_.Device();
+            result_.port_opened = true;
         } catch (const ComPortError &e) {
             // The port is closed and nothing is pending: nothing to wait for.
             result_.status = PortResult::Status::Failed;
@@ -212,7 +231,7 @@ void PortSession::end_connection()
     step_ = Step::Disconnect;
     step_index_ = steps_.size() - 1;
     step_clock_.start();
-    step_limit_ms_ = disconnect_patience_ms;
+    step_limit_ms_ = disconnect_patience();
     if (disconnected_ || !link_.port_open()) {
         finish();
         return;
@@ -259,7 +278,7 @@ void PortSession::fail(const QString &error, const QString &code, bool link_ends
         step_ = Step::Disconnect;
         step_index_ = steps_.size() - 1;
         step_clock_.start();
-        step_limit_ms_ = disconnect_patience_ms;
+        step_limit_ms_ = disconnect_patience();
         if (disconnected_)
             finish();
         return;
@@ -405,6 +424,13 @@ void PortSession::advance()
             return next();
         break;
     case Step::Read:
+        if (read_done_ && plan_.task == Task::Write && !differing_fields(plan_.to_write, *result_.read).isEmpty()) {
+            // write --dry-run: the write would change the module.
+            result_.status = PortResult::Status::Differs;
+            result_.error = QStringLiteral("запись изменила бы настройки модуля");
+            result_.error_code = QStringLiteral("would_change");
+            result_.stage = stage_name(step_);
+        }
         if (read_done_)
             return next();
         break;

@@ -41,7 +41,9 @@ struct SessionPlan {
     Settings_struct to_write{}; // Write
     bool verify = false;        // Write: read back and compare
     bool store = false;         // Write: then store in non-volatile memory
+    bool dry_run = false;       // Write: only read the module and compare (Differs: a write would change it)
     int count = 0;              // Monitor: values to take; 0 for no limit
+    int timeout_ms = 1000;      // how long the link waits for a reply
 };
 
 struct PortResult {
@@ -58,6 +60,7 @@ struct PortResult {
     QString error_code; // the same for machines: "no_answer", "port_busy", "interrupted", ...
     QString stage;      // the step that failed: "connect", "write", "verify", ...; empty when none did
     QString device;     // the device the port stands for on this machine ("COM1": "/dev/ttyUSB0")
+    bool port_opened = false; // the port opened (what failed after that is the line's)
     std::optional<std::uint32_t> version;  // as the module reported it
     std::optional<std::uint32_t> freq;     // the last measured frequency
     std::optional<Settings_struct> read;   // the settings read (Read, and Write with verify)
@@ -118,6 +121,8 @@ private:
     void clear_events();
     QString interrupted_text() const;
     static QString stage_name(Step step);
+    qint64 step_patience() const;
+    qint64 disconnect_patience() const;
 
     QString port_;
     SessionPlan plan_;

@@ -6,6 +6,8 @@
 #include "cli/port_session.h"
 #include "cli/signals.h"
 
+#include <QDateTime>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,7 +21,9 @@ SessionPlan plan_for(const Cli_request &request, const Settings_struct &to_write
 
 // The sessions of a run, ended, and whether its trace was written whole.
 struct Port_run {
-    Sessions sessions;
+    Sessions sessions;                            // each port's last attempt
+    std::vector<std::vector<PortResult>> earlier; // each port's attempts before it (--retries)
+    std::vector<QDateTime> ended;                 // when each port's last attempt ended
     bool trace_failed = false;
 };
 
@@ -28,8 +32,13 @@ struct Port_run {
 // «Отключить» does (PortSession::interrupt), a second one ends each at once
 // (abort); so does standard output that stops taking the report. Every
 // frame and event goes to the request's --trace, every reading of a monitor
-// to standard output. Nothing when the trace cannot be opened: its message
+// to standard output. A port whose failure is the line's (retry_rule.h)
+// is run again from the handshake, up to --retries times, each new attempt
+// said in the trace. Nothing when the trace cannot be opened: its message
 // is printed, and no port is opened.
 std::optional<Port_run> run_ports(const Cli_request &request, const SessionPlan &plan, Interruptions &interruptions);
+// The same with a plan for each port of the request, in its order.
+std::optional<Port_run> run_ports(const Cli_request &request, const std::vector<SessionPlan> &plans,
+                                  Interruptions &interruptions);
 
 } // namespace cli

@@ -4,10 +4,35 @@
 #include "settings/settings_file.h"
 #include "settings/common_texts.h"
 
+#include <QFile>
+
+#include <cstdio>
+
 namespace cli {
+
+namespace {
+
+// "-": a settings file on standard input (the first 41 bytes count, as
+// of a file).
+QString load_from_stdin(Settings_struct &record)
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return QStringLiteral("-: %1 (стандартный ввод не читается)").arg(common_text::cannot_open());
+    const QByteArray bytes = in.readAll();
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    if (static_cast<std::size_t>(bytes.size()) < Settings_file_size || !settings_file_intact(data, Settings_file_size))
+        return QStringLiteral("-: %1").arg(common_text::damaged());
+    Data_in_struct(record, data);
+    return {};
+}
+
+} // namespace
 
 QString load_settings(const QString &path, Settings_struct &record)
 {
+    if (path == QLatin1String("-"))
+        return load_from_stdin(record);
     QString reason;
     switch (read_settings_file(path, record, &reason)) {
     case Open_result::Cannot_open:

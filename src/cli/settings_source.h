@@ -11,7 +11,8 @@
 
 namespace cli {
 
-// The file's settings. Empty when usable; else what is wrong, in one line:
+// The file's settings ("-": read from standard input). Empty when usable;
+// else what is wrong, in one line:
 // "<file>: Файл не удается открыть. (это каталог, а не файл)".
 QString load_settings(const QString &path, Settings_struct &record);
 

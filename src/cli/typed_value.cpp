@@ -148,6 +148,16 @@ std::optional<std::uint32_t> list_value(const Field_desc &field, const QString &
 
 } // namespace
 
+const Field_desc *field_named(QStringView name)
+{
+    if (const Field_desc *exact = find_field(name))
+        return exact;
+    for (const Field_desc &f : field_table())
+        if (name.compare(QLatin1StringView(f.name), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
 QString field_title(const Field_desc &field)
 {
     return QStringLiteral("%1 («%2»)").arg(QLatin1StringView(field.name), field.label_text().trimmed());
@@ -208,7 +218,7 @@ QString apply_setting(Settings_struct &record, const QString &assignment)
     if (eq <= 0)
         return QStringLiteral("--set %1: ожидается ПОЛЕ=ЗНАЧЕНИЕ, например Number_board=017").arg(assignment);
     const QString name = assignment.left(eq).trimmed();
-    const Field_desc *field = find_field(name);
+    const Field_desc *field = field_named(name);
     if (!field) {
         QStringList names;
         for (const Field_desc &f : field_table())

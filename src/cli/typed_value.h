@@ -32,5 +32,9 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
 // message, naming the field.
 QString apply_setting(Settings_struct &record, const QString &assignment);
 
+// The field of that name in any letter case ("number_board" is
+// Number_board); null when there is none.
+const Field_desc *field_named(QStringView name);
+
 // "Number_board («Номер модуля (тип модуля)»)"
 QString field_title(const Field_desc &field);

@@ -3,6 +3,7 @@
 
 #include "link/link_texts.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -58,7 +59,7 @@ void ModuleLink::MainMenu_connectClick()
     handshake_fault_ = LinkFault::NoAnswer;
     handshake_code_ = 0;
     handshake_wait = 1;
-    handshake_timeout = answer_timeout_ticks;
+    handshake_timeout = answer_timeout_limit;
     guard(clock_, false);
 }
 
@@ -80,7 +81,7 @@ void ModuleLink::Timer_TimeOutTimer()
 // connection ends without one.
 void ModuleLink::handshake_stalled()
 {
-    trace(TraceKind::TimeOut, {}, QStringLiteral("подключение не завершено"));
+    trace(TraceKind::TimeOut, {}, QCoreApplication::translate("trace", "подключение не завершено"));
     const bool reported = discon_request != 0;
     if (module_missing_)
         end_connection(LinkFault::ModuleNotFound);

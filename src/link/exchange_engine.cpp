@@ -21,7 +21,7 @@ void ModuleLink::Send_messages(const std::uint8_t *frame, std::int32_t length)
         VaComm1.Flush();
         trace(TraceKind::Sent, {frame, static_cast<std::size_t>(length)});
     }
-    answer_timeout = answer_timeout_ticks;
+    answer_timeout = answer_timeout_limit;
     answer_wait = 1;
     rx_pause = rx_pause_ticks;
     rx_count = 0;
@@ -134,7 +134,7 @@ void ModuleLink::Timer1Timer()
     //    meanwhile: the module is found before its version is read.)
     if (handshake_wait) {
         if (rx_enable && op_active_ && op_ == LinkOp::Connect)
-            handshake_timeout = answer_timeout_ticks;
+            handshake_timeout = answer_timeout_limit;
         else if (handshake_timeout != 0)
             --handshake_timeout;
         else

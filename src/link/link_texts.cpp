@@ -1,62 +1,65 @@
 #include "link/link_texts.h"
 
+#include <QCoreApplication>
+
 namespace link_text {
 
 QString link_error()
 {
-    return QStringLiteral("Ошибка связи");
+    return QCoreApplication::translate("link", "Ошибка связи");
 }
 
 QString notice()
 {
-    return QStringLiteral("Сообщение");
+    return QCoreApplication::translate("link", "Сообщение");
 }
 
 QString attention()
 {
-    return QStringLiteral("Внимание!");
+    return QCoreApplication::translate("link", "Внимание!");
 }
 
 QString no_answer()
 {
-    return QStringLiteral("Нет ответа от модуля UX40");
+    return QCoreApplication::translate("link", "Нет ответа от модуля UX40");
 }
 
 QString mode_unsupported()
 {
-    return QStringLiteral("Режим работы не поддерживается модулем UX40");
+    return QCoreApplication::translate("link", "Режим работы не поддерживается модулем UX40");
 }
 
 QString module_not_found()
 {
-    return QStringLiteral("Модуль ЖР57 не обнаружен.");
+    return QCoreApplication::translate("link", "Модуль ЖР57 не обнаружен.");
 }
 
 QString written()
 {
-    return QStringLiteral("Параметры успешно переданы в модуль ЖР57");
+    return QCoreApplication::translate("link", "Параметры успешно переданы в модуль ЖР57");
 }
 
 QString short_reply()
 {
-    return QStringLiteral("Неполный ответ модуля UX40");
+    return QCoreApplication::translate("link", "Неполный ответ модуля UX40");
 }
 
 QString ask_write()
 {
-    return QStringLiteral("Выполнить передачу параметров в модуль ЖР57?");
+    return QCoreApplication::translate("link", "Выполнить передачу параметров в модуль ЖР57?");
 }
 
 QString ask_reset()
 {
-    return QStringLiteral("Выполнить сброс модуля ЖР57?");
+    return QCoreApplication::translate("link", "Выполнить сброс модуля ЖР57?");
 }
 
 // The line feed and carriage return, with a blank on each side, are the
 // original's.
 QString ask_store()
 {
-    return QStringLiteral("Сохранить текущие настроки модуля ЖР57 \n\r в энергонезависимой памяти?");
+    return QCoreApplication::translate("link",
+                                       "Сохранить текущие настроки модуля ЖР57 \n\r в энергонезависимой памяти?");
 }
 
 namespace {
@@ -75,23 +78,23 @@ QString fault_text(LinkFault fault, std::uint8_t code, const QString &detail)
     case LinkFault::None:
         return {};
     case LinkFault::AskedFor:
-        return QStringLiteral("соединение завершено");
+        return QCoreApplication::translate("link", "соединение завершено");
     case LinkFault::Closed:
-        return QStringLiteral("порт закрыт");
+        return QCoreApplication::translate("link", "порт закрыт");
     case LinkFault::NoAnswer:
         return no_answer();
     case LinkFault::PortFailed:
-        return detail.isEmpty() ? QStringLiteral("порт отказал") : detail;
+        return detail.isEmpty() ? QCoreApplication::translate("link", "порт отказал") : detail;
     case LinkFault::ModeUnsupported:
         return mode_unsupported();
     case LinkFault::ModuleNotFound:
         return module_not_found();
     case LinkFault::AdapterError:
-        return QStringLiteral("модуль UX40 ответил ошибкой %1").arg(code_text(code | 0x80u));
+        return QCoreApplication::translate("link", "модуль UX40 ответил ошибкой %1").arg(code_text(code | 0x80u));
     case LinkFault::BadReply:
-        return QStringLiteral("ответ модуля UX40 неполон или не подходит к запросу");
+        return QCoreApplication::translate("link", "ответ модуля UX40 неполон или не подходит к запросу");
     case LinkFault::Refused:
-        return QStringLiteral("модуль не принял запись (ответ %1)").arg(code_text(code));
+        return QCoreApplication::translate("link", "модуль не принял запись (ответ %1)").arg(code_text(code));
     }
     return {};
 }

@@ -72,6 +72,9 @@ public:
     std::int32_t rx_pause = 0;          // silent ticks still to pass before the reply is complete
     std::int32_t answer_wait = 0;       // request sent, no byte received since
     std::int32_t answer_timeout = 0;    // ticks left before the request counts as unanswered
+    // How long a reply is awaited, in ticks: answer_timeout_ticks (a
+    // second) unless a front end asks for other patience (zr57ctl --timeout).
+    std::int32_t answer_timeout_limit = answer_timeout_ticks;
     std::int32_t command = 0;           // pending request code (see code::), 0 for none
     std::int32_t poll_divider = poll_ticks; // countdown to the next frequency poll
     std::int32_t connect_flag = 0;      // the module has been found; the poll runs

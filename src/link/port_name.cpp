@@ -1,6 +1,7 @@
 // Port names and the devices behind them.
 #include "link/port_name.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,12 +34,13 @@ std::optional<PortName> network_name(PortName::Kind kind, const QString &name, Q
     const bool bare = url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
     if (!url.isValid() || url.host().isEmpty() || !bare) {
         if (error)
-            *error = QStringLiteral("%1: ожидается адрес вида %2://ХОСТ:ПОРТ").arg(name, url.scheme());
+            *error =
+                QCoreApplication::translate("port", "%1: ожидается адрес вида %2://ХОСТ:ПОРТ").arg(name, url.scheme());
         return std::nullopt;
     }
     if (port < 1 || port > 65535) {
         if (error)
-            *error = QStringLiteral("%1: не указан номер порта TCP (1..65535)").arg(name);
+            *error = QCoreApplication::translate("port", "%1: не указан номер порта TCP (1..65535)").arg(name);
         return std::nullopt;
     }
     PortName result;
@@ -54,7 +56,7 @@ std::optional<PortName> resolve_port_name(const QString &name, QString *error)
 {
     if (name.trimmed().isEmpty()) {
         if (error)
-            *error = QStringLiteral("пустое имя порта");
+            *error = QCoreApplication::translate("port", "пустое имя порта");
         return std::nullopt;
     }
     if (name.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive))

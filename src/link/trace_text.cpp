@@ -1,7 +1,9 @@
 #include "link/trace_text.h"
 
+#include "link/link_texts.h"
 #include "link/ux40_protocol.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTime>
 
@@ -34,26 +36,28 @@ std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at)
 QString read_reply_meaning(std::span<const std::uint8_t> reply)
 {
     if (reply.size() < 3)
-        return QStringLiteral("ответ на чтение, неполный");
+        return QCoreApplication::translate("trace", "ответ на чтение, неполный");
     const std::uint8_t address = reply[2];
     const std::size_t data = reply.size() > reply::read_data ? reply.size() - reply::read_data : 0;
     if (address == address::version && data >= 2) {
         const std::uint32_t version = word_at(reply, reply::read_data);
-        return QStringLiteral("ответ: версия %1.%2").arg(version / 100).arg(version % 100, 2, 10, QLatin1Char('0'));
+        return QCoreApplication::translate("trace", "ответ: версия %1.%2")
+            .arg(version / 100)
+            .arg(version % 100, 2, 10, QLatin1Char('0'));
     }
     if (address == address::freq && data >= 2)
-        return QStringLiteral("ответ: частота %1").arg(word_at(reply, reply::read_data));
-    return QStringLiteral("ответ: данные %1, %2 байт").arg(address_text(address)).arg(data);
+        return QCoreApplication::translate("trace", "ответ: частота %1").arg(word_at(reply, reply::read_data));
+    return QCoreApplication::translate("trace", "ответ: данные %1, %2 байт").arg(address_text(address)).arg(data);
 }
 
 QString error_reply_meaning(std::uint8_t code)
 {
     const std::uint8_t error = code & static_cast<std::uint8_t>(~reply::error_flag);
     if (error == reply::error_mode)
-        return QStringLiteral("ошибка: режим работы не поддерживается");
+        return QCoreApplication::translate("trace", "ошибка: режим работы не поддерживается");
     if (error == reply::error_module)
-        return QStringLiteral("ошибка: модуль ЖР57 не обнаружен");
-    return QStringLiteral("ошибка адаптера %1").arg(address_text(code));
+        return QCoreApplication::translate("trace", "ошибка: модуль ЖР57 не обнаружен");
+    return QCoreApplication::translate("trace", "ошибка адаптера %1").arg(address_text(code));
 }
 
 } // namespace
@@ -70,45 +74,48 @@ QString hex_text(std::span<const std::uint8_t> bytes)
 QString request_meaning(std::span<const std::uint8_t> frame)
 {
     if (is_frame(frame, req_freq))
-        return QStringLiteral("запрос частоты");
+        return QCoreApplication::translate("trace", "запрос частоты");
     if (is_frame(frame, req_version))
-        return QStringLiteral("запрос версии");
+        return QCoreApplication::translate("trace", "запрос версии");
     if (is_frame(frame, req_find_module))
-        return QStringLiteral("поиск модуля");
+        return QCoreApplication::translate("trace", "поиск модуля");
     if (is_frame(frame, req_reset))
-        return QStringLiteral("сброс модуля");
+        return QCoreApplication::translate("trace", "сброс модуля");
     if (is_frame(frame, req_save))
-        return QStringLiteral("сохранение настроек в энергонезависимой памяти");
+        return QCoreApplication::translate("trace", "сохранение настроек в энергонезависимой памяти");
     if (frame.size() == 3 && frame[0] == req_mode_28[0])
-        return QStringLiteral("запрос режима %1").arg(address_text(frame[1]));
+        return QCoreApplication::translate("trace", "запрос режима %1").arg(address_text(frame[1]));
     if (frame.size() == 5 && frame[0] == req_read_00[0])
-        return QStringLiteral("запрос чтения %1, %2 байт").arg(address_text(frame[2])).arg(frame[3]);
+        return QCoreApplication::translate("trace", "запрос чтения %1, %2 байт")
+            .arg(address_text(frame[2]))
+            .arg(frame[3]);
     if (frame.size() >= 5 && frame[0] == req_write_image_head[0])
-        return QStringLiteral("запись %1, %2 байт").arg(address_text(frame[2])).arg(frame[3]);
-    return QStringLiteral("неизвестный запрос");
+        return QCoreApplication::translate("trace", "запись %1, %2 байт").arg(address_text(frame[2])).arg(frame[3]);
+    return QCoreApplication::translate("trace", "неизвестный запрос");
 }
 
 QString reply_meaning(std::span<const std::uint8_t> reply)
 {
     if (reply.empty())
-        return QStringLiteral("пустой ответ");
+        return QCoreApplication::translate("trace", "пустой ответ");
     const std::uint8_t kind = reply[0];
     if (kind & reply::error_flag)
         return error_reply_meaning(kind);
     if (kind == reply::mode)
-        return reply.size() >= 2 ? QStringLiteral("ответ: режим %1").arg(address_text(reply[1]))
-                                 : QStringLiteral("ответ: режим, неполный");
+        return reply.size() >= 2 ? QCoreApplication::translate("trace", "ответ: режим %1").arg(address_text(reply[1]))
+                                 : QCoreApplication::translate("trace", "ответ: режим, неполный");
     if (kind == reply::module_found)
-        return QStringLiteral("ответ: модуль найден");
+        return QCoreApplication::translate("trace", "ответ: модуль найден");
     if (kind == reply::write) {
         if (reply.size() < 3)
-            return QStringLiteral("ответ на запись, неполный");
-        return reply[2] == 0x00 ? QStringLiteral("ответ: запись выполнена")
-                                : QStringLiteral("ответ: запись не выполнена (%1)").arg(address_text(reply[2]));
+            return QCoreApplication::translate("trace", "ответ на запись, неполный");
+        return reply[2] == 0x00 ? QCoreApplication::translate("trace", "ответ: запись выполнена")
+                                : QCoreApplication::translate("trace", "ответ: запись не выполнена (%1)")
+                                      .arg(address_text(reply[2]));
     }
     if (kind == reply::read)
         return read_reply_meaning(reply);
-    return QStringLiteral("неизвестный ответ");
+    return QCoreApplication::translate("trace", "неизвестный ответ");
 }
 
 bool trace_has_bytes(TraceKind kind)
@@ -138,23 +145,24 @@ QString trace_meaning(const TraceEntry &entry)
     case TraceKind::Received:
         return reply_meaning(entry.bytes);
     case TraceKind::Dropped:
-        return QStringLiteral("байты вне обмена, отброшены");
+        return QCoreApplication::translate("trace", "байты вне обмена, отброшены");
     case TraceKind::PortOpened:
-        return QStringLiteral("порт открыт: %1").arg(entry.text);
+        return QCoreApplication::translate("trace", "порт открыт: %1").arg(entry.text);
     case TraceKind::PortError:
-        return QStringLiteral("порт не открыт: %1").arg(entry.text);
+        return QCoreApplication::translate("trace", "порт не открыт: %1").arg(entry.text);
     case TraceKind::PortClosed:
-        return QStringLiteral("порт закрыт");
+        return QCoreApplication::translate("trace", "порт закрыт");
     case TraceKind::Connected:
-        return QStringLiteral("соединение установлено");
+        return QCoreApplication::translate("trace", "соединение установлено");
     case TraceKind::Disconnected:
-        return QStringLiteral("соединение завершено");
+        return QCoreApplication::translate("trace", "соединение завершено");
     case TraceKind::TimeOut:
-        return QStringLiteral("тайм-аут: %1").arg(entry.text.isEmpty() ? QStringLiteral("нет ответа") : entry.text);
+        return QCoreApplication::translate("trace", "тайм-аут: %1")
+            .arg(entry.text.isEmpty() ? QCoreApplication::translate("trace", "нет ответа") : entry.text);
     case TraceKind::Message:
-        return QStringLiteral("сообщение: %1").arg(entry.text);
+        return QCoreApplication::translate("trace", "сообщение: %1").arg(entry.text);
     case TraceKind::PortNote:
-        return QStringLiteral("порт: %1").arg(entry.text);
+        return QCoreApplication::translate("trace", "порт: %1").arg(entry.text);
     }
     return {};
 }
@@ -166,7 +174,7 @@ bool trace_is_error(const TraceEntry &entry)
     case TraceKind::TimeOut:
         return true;
     case TraceKind::Message:
-        return entry.caption == QStringLiteral("Ошибка связи");
+        return entry.caption == link_text::link_error();
     case TraceKind::Received:
         if (entry.bytes.empty())
             return false;

@@ -3,26 +3,28 @@
 #include "settings/edit_mask.h"
 #include "settings/field_rules.h"
 
+#include <QCoreApplication>
+
 namespace common_text {
 
 QString file_error_caption()
 {
-    return QStringLiteral("Ошибка!");
+    return QCoreApplication::translate("common", "Ошибка!");
 }
 
 QString cannot_open()
 {
-    return QStringLiteral("Файл не удается открыть.");
+    return QCoreApplication::translate("common", "Файл не удается открыть.");
 }
 
 QString damaged()
 {
-    return QStringLiteral("Файл поврежден, загрузка данных не выполнена.");
+    return QCoreApplication::translate("common", "Файл поврежден, загрузка данных не выполнена.");
 }
 
 QString cannot_save()
 {
-    return QStringLiteral("Файл не удается сохранить.");
+    return QCoreApplication::translate("common", "Файл не удается сохранить.");
 }
 
 bool version_has_can(std::uint32_t version)
@@ -42,7 +44,7 @@ QString version_plain(std::uint32_t version)
 
 QString can_unsupported()
 {
-    return QStringLiteral("Интерфей CAN2.0B не поддерживается");
+    return QCoreApplication::translate("common", "Интерфей CAN2.0B не поддерживается");
 }
 
 } // namespace common_text

@@ -4,6 +4,8 @@
 #include "settings/number_text.h"
 #include "settings/pattern_code.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -32,18 +34,21 @@ std::string one_digit(std::uint32_t v) { return format_unsigned(v, 1); }
 std::string three_digits(std::uint32_t v) { return format_unsigned(v, 3); }
 std::string five_digits(std::uint32_t v) { return format_unsigned(v, 5); }
 
-constexpr const char *brightness[] = {"Мин.", "1", "2", "3", "4", "5", "6", "7", "Макс."};
+constexpr const char *brightness[] = {QT_TRANSLATE_NOOP("fields", "Мин."), "1", "2", "3", "4", "5", "6", "7",
+                                      QT_TRANSLATE_NOOP("fields", "Макс.")};
 constexpr const char *rs485_rates[] = {"4800", "9600", "19200", "38400"};
-constexpr const char *edges[] = {"Передний", "Задний"};
-constexpr const char *frequency_formats[] = {"Об/мин", "тОб/мин"};
+constexpr const char *edges[] = {QT_TRANSLATE_NOOP("fields", "Передний"), QT_TRANSLATE_NOOP("fields", "Задний")};
+constexpr const char *frequency_formats[] = {QT_TRANSLATE_NOOP("fields", "Об/мин"),
+                                             QT_TRANSLATE_NOOP("fields", "тОб/мин")};
 constexpr const char *can_speeds[] = {"1000", "500", "250", "200", "125", "100", "40"};
-constexpr const char *data_types[] = {"unsigned int", "signed int", "float 3 байта", "float 4 байта"};
+constexpr const char *data_types[] = {"unsigned int", "signed int", QT_TRANSLATE_NOOP("fields", "float 3 байта"),
+                                      QT_TRANSLATE_NOOP("fields", "float 4 байта")};
 constexpr const char *data_formats[] = {"####", "###.#", "##.##", "#.###"};
 
-constexpr const char *indicator = "Параметры индикатора";
-constexpr const char *rs485 = "Интерфейс RS-485";
-constexpr const char *measuring = "Измерение частоты";
-constexpr const char *can = "Интерфейс CAN2.0B";
+constexpr const char *indicator = QT_TRANSLATE_NOOP("fields", "Параметры индикатора");
+constexpr const char *rs485 = QT_TRANSLATE_NOOP("fields", "Интерфейс RS-485");
+constexpr const char *measuring = QT_TRANSLATE_NOOP("fields", "Измерение частоты");
+constexpr const char *can = QT_TRANSLATE_NOOP("fields", "Интерфейс CAN2.0B");
 
 // The record field's accessors.
 #define ZR57_ACCESS(member) .get = &get_field<&Settings_struct::member>, .set = &set_field<&Settings_struct::member>
@@ -55,96 +60,114 @@ constexpr Field_kind Pattern = Field_kind::Pattern;
 
 // In the order of the record.
 const std::array<Field_desc, 26> table{{
-    {.name = "RS485_set_param", .label = "Разрешить изменение парметров по интерф. RS485", .group = rs485,
-     .control = "CheckBox_RS485_set_param", .kind = Check, ZR57_ACCESS(RS485_set_param),
+    {.name = "RS485_set_param", .label = QT_TRANSLATE_NOOP("fields", "Разрешить изменение парметров по интерф. RS485"),
+     .group = rs485, .control = "CheckBox_RS485_set_param", .kind = Check, ZR57_ACCESS(RS485_set_param),
      .label_name = "Label1", .two_lines = true},
-    {.name = "LED_Start", .label = "Состояние индикатора после включения питания", .group = indicator,
-     .control = "Edit_LED_Start", .kind = Pattern, ZR57_ACCESS(LED_Start),
-     .label_name = "Label2", .two_lines = true, .button = "Button_Set_LED_Start",
+    {.name = "LED_Start", .label = QT_TRANSLATE_NOOP("fields", "Состояние индикатора после включения питания"),
+     .group = indicator, .control = "Edit_LED_Start", .kind = Pattern, ZR57_ACCESS(LED_Start), .label_name = "Label2",
+     .two_lines = true, .button = "Button_Set_LED_Start",
      .editor_title = QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора после включения питания")},
-    {.name = "LED_Wait", .label = "Сост. индикатора при ожид. первых данных с интерф. связи", .group = indicator,
-     .control = "Edit_LED_Wait", .kind = Pattern, ZR57_ACCESS(LED_Wait),
-     .label_name = "Label3", .two_lines = true, .button = "Button_Set_LED_Wait",
+    {.name = "LED_Wait",
+     .label = QT_TRANSLATE_NOOP("fields", "Сост. индикатора при ожид. первых данных с интерф. связи"),
+     .group = indicator, .control = "Edit_LED_Wait", .kind = Pattern, ZR57_ACCESS(LED_Wait), .label_name = "Label3",
+     .two_lines = true, .button = "Button_Set_LED_Wait",
      .editor_title = QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при ожидании данных с интерф. связи после вкл. питания"),
      .line_after = "Bevel2"},
-    {.name = "LED_Err", .label = "Сост. индикат. при отс. данных с интерф. связи", .group = indicator,
-     .control = "Edit_LED_Err", .kind = Pattern, ZR57_ACCESS(LED_Err),
-     .label_name = "Label4", .two_lines = true, .button = "Button__Set_LED_Err",
+    {.name = "LED_Err", .label = QT_TRANSLATE_NOOP("fields", "Сост. индикат. при отс. данных с интерф. связи"),
+     .group = indicator, .control = "Edit_LED_Err", .kind = Pattern, ZR57_ACCESS(LED_Err), .label_name = "Label4",
+     .two_lines = true, .button = "Button__Set_LED_Err",
      .editor_title = QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при длительном отсутствии данных с интерф. связи"),
      .line_after = "Bevel3"},
-    {.name = "Time_out_interf", .label = "Тайм-аут отсутствия данных с интерфейсов связи (сек.)", .group = indicator,
-     .control = "MaskEdit_Time_out_interf", .kind = Number, .mask = "99.9;1;0", .hint = "от 0.5 до 99.5",
-     .rule = &field_rule::Half_seconds,
-     .message = "Неверное значение времени ожидания информации с интерфейсов управления.",
+    {.name = "Time_out_interf",
+     .label = QT_TRANSLATE_NOOP("fields", "Тайм-аут отсутствия данных с интерфейсов связи (сек.)"), .group = indicator,
+     .control = "MaskEdit_Time_out_interf", .kind = Number, .mask = "99.9;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 0.5 до 99.5"), .rule = &field_rule::Half_seconds,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение времени ожидания информации с интерфейсов управления."),
      .program_text = half_seconds, ZR57_ACCESS(Time_out_interf), .label_name = "Label5", .two_lines = true},
-    {.name = "Time_start", .label = "Длительность паузы после включения питания (сек.)", .group = indicator,
-     .control = "MaskEdit_Time_start", .kind = Number, .mask = "9.99;1;0", .hint = "от 0.00 до 8.30",
-     .rule = &field_rule::Time_start, .message = "Неверное значение длительности паузы после включения питания.",
-     .program_text = pause, ZR57_ACCESS(Time_start), .label_name = "Label6", .two_lines = true,
-     .line_after = "Bevel1"},
-    {.name = "Enable_out_error", .label = "Разрешить отображ. сообщения об отсутсвии данных с интерф. связи",
+    {.name = "Time_start", .label = QT_TRANSLATE_NOOP("fields", "Длительность паузы после включения питания (сек.)"),
+     .group = indicator, .control = "MaskEdit_Time_start", .kind = Number, .mask = "9.99;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 0.00 до 8.30"), .rule = &field_rule::Time_start,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение длительности паузы после включения питания."),
+     .program_text = pause, ZR57_ACCESS(Time_start), .label_name = "Label6", .two_lines = true, .line_after = "Bevel1"},
+    {.name = "Enable_out_error",
+     .label = QT_TRANSLATE_NOOP("fields", "Разрешить отображ. сообщения об отсутсвии данных с интерф. связи"),
      .group = indicator, .control = "CheckBox_Enable_out_error", .kind = Check, ZR57_ACCESS(Enable_out_error),
      .label_name = "Label7", .two_lines = true},
-    {.name = "LED_bright", .label = "Яркость свечения индикатора", .group = indicator,
+    {.name = "LED_bright", .label = QT_TRANSLATE_NOOP("fields", "Яркость свечения индикатора"), .group = indicator,
      .control = "ComboBox_LED_bright", .kind = List, .items = brightness, ZR57_ACCESS(LED_bright),
      .label_name = "Label8"},
-    {.name = "RS485_adres", .label = "Адрес модуля ЖР57 (1 - 247)", .group = rs485, .control = "MaskEdit_RS485_adres",
-     .kind = Number, .mask = "999;1;0", .hint = "от 1 до 247", .rule = &field_rule::RS485_adres,
-     .message = "Неверное значение адреса ЖР57 для интерфейса RS485.", .program_text = three_digits,
-     ZR57_ACCESS(RS485_adres), .label_name = "Label11"},
-    {.name = "RS485_rate", .label = "Скорость обмена (бит/с)", .group = rs485, .control = "ComboBox_RS485_rate",
-     .kind = List, .items = rs485_rates, ZR57_ACCESS(RS485_rate), .label_name = "Label12", .arial = true},
-    {.name = "Number_board", .label = "Номер модуля (тип модуля)", .group = "", .control = "MaskEdit_Number_board",
-     .kind = Number, .mask = "999;1;0", .hint = "от 1 до 255", .rule = &field_rule::Number_board,
-     .message = "Неверное значение номера модуля.", .program_text = three_digits, ZR57_ACCESS(Number_board),
-     .label_name = "Label10", .two_lines = true},
-    {.name = "Enable_measur_freq", .label = "Функция измерения частоты", .group = measuring,
-     .control = "CheckBox_Enable_measur_freq", .kind = Check, ZR57_ACCESS(Enable_measur_freq),
+    {.name = "RS485_adres", .label = QT_TRANSLATE_NOOP("fields", "Адрес модуля ЖР57 (1 - 247)"), .group = rs485,
+     .control = "MaskEdit_RS485_adres", .kind = Number, .mask = "999;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 1 до 247"), .rule = &field_rule::RS485_adres,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение адреса ЖР57 для интерфейса RS485."),
+     .program_text = three_digits, ZR57_ACCESS(RS485_adres), .label_name = "Label11"},
+    {.name = "RS485_rate", .label = QT_TRANSLATE_NOOP("fields", "Скорость обмена (бит/с)"), .group = rs485,
+     .control = "ComboBox_RS485_rate", .kind = List, .items = rs485_rates, ZR57_ACCESS(RS485_rate),
+     .label_name = "Label12", .arial = true},
+    {.name = "Number_board", .label = QT_TRANSLATE_NOOP("fields", "Номер модуля (тип модуля)"), .group = "",
+     .control = "MaskEdit_Number_board", .kind = Number, .mask = "999;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 1 до 255"), .rule = &field_rule::Number_board,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение номера модуля."), .program_text = three_digits,
+     ZR57_ACCESS(Number_board), .label_name = "Label10", .two_lines = true},
+    {.name = "Enable_measur_freq", .label = QT_TRANSLATE_NOOP("fields", "Функция измерения частоты"),
+     .group = measuring, .control = "CheckBox_Enable_measur_freq", .kind = Check, ZR57_ACCESS(Enable_measur_freq),
      .label_name = "Label13"},
-    {.name = "Front_activ", .label = "Активный фронт импульсов", .group = measuring, .control = "ComboBox_Front_activ",
-     .kind = List, .items = edges, ZR57_ACCESS(Front_activ), .label_name = "Label14"},
-    {.name = "Time_measur", .label = "Период измерения частоты (сек)", .group = measuring,
-     .control = "MaskEdit_Time_measur", .kind = Number, .mask = "99.9;1;0", .hint = "от 0.5 до 99.5",
-     .rule = &field_rule::Half_seconds, .message = "Неверное значение времени измерения частоты.",
+    {.name = "Front_activ", .label = QT_TRANSLATE_NOOP("fields", "Активный фронт импульсов"), .group = measuring,
+     .control = "ComboBox_Front_activ", .kind = List, .items = edges, ZR57_ACCESS(Front_activ),
+     .label_name = "Label14"},
+    {.name = "Time_measur", .label = QT_TRANSLATE_NOOP("fields", "Период измерения частоты (сек)"), .group = measuring,
+     .control = "MaskEdit_Time_measur", .kind = Number, .mask = "99.9;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 0.5 до 99.5"), .rule = &field_rule::Half_seconds,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение времени измерения частоты."),
      .program_text = half_seconds, ZR57_ACCESS(Time_measur), .label_name = "Label15"},
-    {.name = "Time_out_stop", .label = "Тайм-аут обнаружения останова (периодов измерения)", .group = measuring,
-     .control = "MaskEdit_Time_out_stop", .kind = Number, .mask = "999;1;0", .hint = "от 1 до 255",
-     .rule = &field_rule::Time_out_stop, .message = "Неверное значение тайм-аута обнаружения останова.",
+    {.name = "Time_out_stop",
+     .label = QT_TRANSLATE_NOOP("fields", "Тайм-аут обнаружения останова (периодов измерения)"), .group = measuring,
+     .control = "MaskEdit_Time_out_stop", .kind = Number, .mask = "999;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 1 до 255"), .rule = &field_rule::Time_out_stop,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение тайм-аута обнаружения останова."),
      .program_text = periods, ZR57_ACCESS(Time_out_stop), .label_name = "Label16", .two_lines = true},
-    {.name = "Format_out", .label = "Формат вывода значения частоты", .group = measuring,
+    {.name = "Format_out", .label = QT_TRANSLATE_NOOP("fields", "Формат вывода значения частоты"), .group = measuring,
      .control = "ComboBox_Format_out", .kind = List, .items = frequency_formats, ZR57_ACCESS(Format_out),
      .label_name = "Label17"},
-    {.name = "LED_Stop", .label = "Сообщение об останове", .group = measuring, .control = "Edit_LED_Stop",
-     .kind = Pattern, ZR57_ACCESS(LED_Stop), .label_name = "Label18", .button = "Button__Set_LED_Stop",
+    {.name = "LED_Stop", .label = QT_TRANSLATE_NOOP("fields", "Сообщение об останове"), .group = measuring,
+     .control = "Edit_LED_Stop", .kind = Pattern, ZR57_ACCESS(LED_Stop), .label_name = "Label18",
+     .button = "Button__Set_LED_Stop",
      .editor_title = QT_TRANSLATE_NOOP("TForm1", "Настройка состояния индикатора при останове в режиме измерения частоты"),
      .line_after = "Bevel4"},
-    {.name = "Freq", .label = "Измеренная частота ", .group = measuring, .control = "MaskEdit_Freq_out",
-     .kind = Field_kind::Read_only, .mask = "99999;1;0", .program_text = five_digits, ZR57_ACCESS(Freq),
-     .label_name = "Label19"},
-    {.name = "CAN_Enable", .label = "Принимать данные по CAN интерфейсу", .group = can,
+    {.name = "Freq", .label = QT_TRANSLATE_NOOP("fields", "Измеренная частота "), .group = measuring,
+     .control = "MaskEdit_Freq_out", .kind = Field_kind::Read_only, .mask = "99999;1;0", .program_text = five_digits,
+     ZR57_ACCESS(Freq), .label_name = "Label19"},
+    {.name = "CAN_Enable", .label = QT_TRANSLATE_NOOP("fields", "Принимать данные по CAN интерфейсу"), .group = can,
      .control = "CheckBox_CAN_Enable", .kind = Check, ZR57_ACCESS(CAN_Enable), .label_name = "Label27"},
-    {.name = "CAN_speed", .label = "Скорость обмена (кбит/с)", .group = can, .control = "ComboBox_CAN_speed",
-     .kind = List, .items = can_speeds, ZR57_ACCESS(CAN_speed), .label_name = "Label20", .arial = true},
-    {.name = "CAN_Code_modul", .label = "Код модуля передатчика", .group = can, .control = "MaskEdit_CAN_Code_modul",
-     .kind = Number, .mask = "999;1;0", .hint = "от 0 до 255", .rule = &field_rule::CAN_byte,
-     .message = "Неверное значение кода передатчика на шине CAN.", .program_text = three_digits,
-     ZR57_ACCESS(CAN_Code_modul), .label_name = "Label21"},
-    {.name = "CAN_Number_modul", .label = "Номер модуля передатчика", .group = can,
-     .control = "MaskEdit_CAN_Number_modul", .kind = Number, .mask = "99999;1;0", .hint = "от 0 до 65535",
-     .rule = &field_rule::CAN_Number_modul, .message = "Неверное значение номера передатчика на шине CAN.",
+    {.name = "CAN_speed", .label = QT_TRANSLATE_NOOP("fields", "Скорость обмена (кбит/с)"), .group = can,
+     .control = "ComboBox_CAN_speed", .kind = List, .items = can_speeds, ZR57_ACCESS(CAN_speed),
+     .label_name = "Label20", .arial = true},
+    {.name = "CAN_Code_modul", .label = QT_TRANSLATE_NOOP("fields", "Код модуля передатчика"), .group = can,
+     .control = "MaskEdit_CAN_Code_modul", .kind = Number, .mask = "999;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 0 до 255"), .rule = &field_rule::CAN_byte,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение кода передатчика на шине CAN."),
+     .program_text = three_digits, ZR57_ACCESS(CAN_Code_modul), .label_name = "Label21"},
+    {.name = "CAN_Number_modul", .label = QT_TRANSLATE_NOOP("fields", "Номер модуля передатчика"), .group = can,
+     .control = "MaskEdit_CAN_Number_modul", .kind = Number, .mask = "99999;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 0 до 65535"), .rule = &field_rule::CAN_Number_modul,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение номера передатчика на шине CAN."),
      .program_text = five_digits, ZR57_ACCESS(CAN_Number_modul), .label_name = "Label22"},
-    {.name = "CAN_Data_code", .label = "Код данных", .group = can, .control = "MaskEdit_CAN_Data_code",
-     .kind = Number, .mask = "999;1;0", .hint = "от 0 до 255", .rule = &field_rule::CAN_byte,
-     .message = "Неверное значение кода данных CAN сообщения.", .program_text = three_digits,
-     ZR57_ACCESS(CAN_Data_code), .label_name = "Label23"},
-    {.name = "CAN_byte_offset", .label = "Смещение в сообщение (байт)", .group = can,
-     .control = "MaskEdit_CAN_byte_offset", .kind = Number, .mask = "9;1;0", .hint = "от 0 до 6",
-     .rule = &field_rule::CAN_byte_offset, .message = "Неверное значение смещения данных в CAN сообщении.",
+    {.name = "CAN_Data_code", .label = QT_TRANSLATE_NOOP("fields", "Код данных"), .group = can,
+     .control = "MaskEdit_CAN_Data_code", .kind = Number, .mask = "999;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 0 до 255"), .rule = &field_rule::CAN_byte,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение кода данных CAN сообщения."),
+     .program_text = three_digits, ZR57_ACCESS(CAN_Data_code), .label_name = "Label23"},
+    {.name = "CAN_byte_offset", .label = QT_TRANSLATE_NOOP("fields", "Смещение в сообщение (байт)"), .group = can,
+     .control = "MaskEdit_CAN_byte_offset", .kind = Number, .mask = "9;1;0",
+     .hint = QT_TRANSLATE_NOOP("fields", "от 0 до 6"), .rule = &field_rule::CAN_byte_offset,
+     .message = QT_TRANSLATE_NOOP("fields", "Неверное значение смещения данных в CAN сообщении."),
      .program_text = one_digit, ZR57_ACCESS(CAN_byte_offset), .label_name = "Label24"},
-    {.name = "CAN_Data_type", .label = "Тип данных", .group = can, .control = "ComboBox_CAN_Data_type", .kind = List,
-     .items = data_types, ZR57_ACCESS(CAN_Data_type), .label_name = "Label25", .arial = true},
-    {.name = "CAN_Data_format", .label = "Формат вывода данных", .group = can, .control = "ComboBox_CAN_Data_format",
-     .kind = List, .items = data_formats, ZR57_ACCESS(CAN_Data_format), .label_name = "Label26", .arial = true},
+    {.name = "CAN_Data_type", .label = QT_TRANSLATE_NOOP("fields", "Тип данных"), .group = can,
+     .control = "ComboBox_CAN_Data_type", .kind = List, .items = data_types, ZR57_ACCESS(CAN_Data_type),
+     .label_name = "Label25", .arial = true},
+    {.name = "CAN_Data_format", .label = QT_TRANSLATE_NOOP("fields", "Формат вывода данных"), .group = can,
+     .control = "ComboBox_CAN_Data_format", .kind = List, .items = data_formats, ZR57_ACCESS(CAN_Data_format),
+     .label_name = "Label26", .arial = true},
 }};
 
 // The groups of the window, each column from top to bottom; the window's
@@ -200,6 +223,19 @@ QString fitted(const Field_desc &field, std::uint32_t value)
 }
 
 } // namespace
+
+QString field_text(const char *text)
+{
+    return text ? QCoreApplication::translate("fields", text) : QString();
+}
+
+QStringList Field_desc::shown_items() const
+{
+    QStringList texts;
+    for (const char *item : items)
+        texts << field_text(item);
+    return texts;
+}
 
 QStringList Field_desc::item_texts() const
 {

@@ -27,6 +27,11 @@ enum class Field_kind {
     Read_only, // masked field the window only shows (the measured frequency)
 };
 
+// A text of the table (a label, item, hint, message or group caption) in the
+// language in use; empty for null. The table keeps its texts in Russian,
+// marked for translation in the context "fields".
+QString field_text(const char *text);
+
 struct Field_desc {
     const char *name;    // the record field, e.g. "Number_board"
     const char *label;   // the window's label, exactly as shown (UTF-8)
@@ -56,6 +61,10 @@ struct Field_desc {
 
     QString label_text() const { return QString::fromUtf8(label); }
     QStringList item_texts() const;
+    // The label and the items in the language in use, as the window shows
+    // them (the texts above are the table's own, in Russian).
+    QString shown_label() const { return field_text(label); }
+    QStringList shown_items() const;
 };
 
 // The fields in the order of the record (and of the parameter image).

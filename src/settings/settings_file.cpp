@@ -5,6 +5,7 @@
 #include "settings/file_name.h"
 #include "settings/system_errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -27,7 +28,7 @@ bool open_plain_file(const QString &path, QFile &file, QString &reason)
 #ifdef Q_OS_WIN
     file.setFileName(path);
     if (QFileInfo(path).isDir()) {
-        reason = QStringLiteral("это каталог, а не файл");
+        reason = QCoreApplication::translate("settings_file", "это каталог, а не файл");
         return false;
     }
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -48,13 +49,13 @@ bool open_plain_file(const QString &path, QFile &file, QString &reason)
     if (::fstat(fd, &st) != 0) {
         reason = system_error_text(errno);
     } else if (S_ISDIR(st.st_mode)) {
-        reason = QStringLiteral("это каталог, а не файл");
+        reason = QCoreApplication::translate("settings_file", "это каталог, а не файл");
     } else if (S_ISFIFO(st.st_mode)) {
-        reason = QStringLiteral("это именованный канал, а не файл");
+        reason = QCoreApplication::translate("settings_file", "это именованный канал, а не файл");
     } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
-        reason = QStringLiteral("это устройство, а не файл");
+        reason = QCoreApplication::translate("settings_file", "это устройство, а не файл");
     } else if (!S_ISREG(st.st_mode)) {
-        reason = QStringLiteral("это не обычный файл");
+        reason = QCoreApplication::translate("settings_file", "это не обычный файл");
     } else if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         return true;
     } else {

@@ -1,5 +1,6 @@
 #include "settings/system_errors.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -13,70 +14,70 @@ const char *reason_of(int code)
 {
     switch (code) {
     case EPERM:
-        return "операция не позволена";
+        return QT_TRANSLATE_NOOP("system_errors", "операция не позволена");
     case ENOENT:
-        return "нет такого файла или каталога";
+        return QT_TRANSLATE_NOOP("system_errors", "нет такого файла или каталога");
     case EINTR:
-        return "прервано сигналом";
+        return QT_TRANSLATE_NOOP("system_errors", "прервано сигналом");
     case EIO:
-        return "ошибка ввода-вывода";
+        return QT_TRANSLATE_NOOP("system_errors", "ошибка ввода-вывода");
     case ENXIO:
-        return "нет такого устройства или адреса";
+        return QT_TRANSLATE_NOOP("system_errors", "нет такого устройства или адреса");
     case EBADF:
-        return "неверный дескриптор файла";
+        return QT_TRANSLATE_NOOP("system_errors", "неверный дескриптор файла");
     case EAGAIN:
-        return "ресурс временно недоступен";
+        return QT_TRANSLATE_NOOP("system_errors", "ресурс временно недоступен");
     case ENOMEM:
-        return "не хватает памяти";
+        return QT_TRANSLATE_NOOP("system_errors", "не хватает памяти");
     case EACCES:
-        return "отказано в доступе";
+        return QT_TRANSLATE_NOOP("system_errors", "отказано в доступе");
     case EBUSY:
-        return "устройство или ресурс занято";
+        return QT_TRANSLATE_NOOP("system_errors", "устройство или ресурс занято");
     case EEXIST:
-        return "файл уже существует";
+        return QT_TRANSLATE_NOOP("system_errors", "файл уже существует");
     case EXDEV:
-        return "ссылка между разными файловыми системами";
+        return QT_TRANSLATE_NOOP("system_errors", "ссылка между разными файловыми системами");
     case ENODEV:
-        return "нет такого устройства";
+        return QT_TRANSLATE_NOOP("system_errors", "нет такого устройства");
     case ENOTDIR:
-        return "не является каталогом";
+        return QT_TRANSLATE_NOOP("system_errors", "не является каталогом");
     case EISDIR:
-        return "это каталог";
+        return QT_TRANSLATE_NOOP("system_errors", "это каталог");
     case EINVAL:
-        return "недопустимый аргумент";
+        return QT_TRANSLATE_NOOP("system_errors", "недопустимый аргумент");
     case ENFILE:
-        return "в системе открыто слишком много файлов";
+        return QT_TRANSLATE_NOOP("system_errors", "в системе открыто слишком много файлов");
     case EMFILE:
-        return "открыто слишком много файлов";
+        return QT_TRANSLATE_NOOP("system_errors", "открыто слишком много файлов");
     case ENOTTY:
-        return "не терминал: устройство не поддерживает этой операции";
+        return QT_TRANSLATE_NOOP("system_errors", "не терминал: устройство не поддерживает этой операции");
     case ETXTBSY:
-        return "текстовый файл занят";
+        return QT_TRANSLATE_NOOP("system_errors", "текстовый файл занят");
     case EFBIG:
-        return "файл слишком велик";
+        return QT_TRANSLATE_NOOP("system_errors", "файл слишком велик");
     case ENOSPC:
-        return "нет места на устройстве";
+        return QT_TRANSLATE_NOOP("system_errors", "нет места на устройстве");
     case ESPIPE:
-        return "недопустимое позиционирование";
+        return QT_TRANSLATE_NOOP("system_errors", "недопустимое позиционирование");
     case EROFS:
-        return "файловая система только для чтения";
+        return QT_TRANSLATE_NOOP("system_errors", "файловая система только для чтения");
     case EMLINK:
-        return "слишком много ссылок";
+        return QT_TRANSLATE_NOOP("system_errors", "слишком много ссылок");
     case EPIPE:
-        return "канал закрыт читающей стороной";
+        return QT_TRANSLATE_NOOP("system_errors", "канал закрыт читающей стороной");
     case ENAMETOOLONG:
-        return "слишком длинное имя файла";
+        return QT_TRANSLATE_NOOP("system_errors", "слишком длинное имя файла");
 #ifdef ELOOP
     case ELOOP:
-        return "слишком много уровней символьных ссылок";
+        return QT_TRANSLATE_NOOP("system_errors", "слишком много уровней символьных ссылок");
 #endif
 #ifdef EDQUOT
     case EDQUOT:
-        return "превышена дисковая квота";
+        return QT_TRANSLATE_NOOP("system_errors", "превышена дисковая квота");
 #endif
 #ifdef ETIMEDOUT
     case ETIMEDOUT:
-        return "время ожидания истекло";
+        return QT_TRANSLATE_NOOP("system_errors", "время ожидания истекло");
 #endif
     default:
         break;
@@ -94,7 +95,9 @@ QString system_error_text(int code)
     return qt_error_string(code);
 #else
     if (const char *reason = reason_of(code))
-        return QString::fromUtf8(reason);
-    return QStringLiteral("системная ошибка %1 (%2)").arg(code).arg(qt_error_string(code));
+        return QCoreApplication::translate("system_errors", reason);
+    return QCoreApplication::translate("system_errors", "системная ошибка %1 (%2)")
+        .arg(code)
+        .arg(qt_error_string(code));
 #endif
 }

@@ -1,6 +1,6 @@
-// The system's reasons for a failure, in Russian whatever the locale: the
-// program speaks Russian throughout, and a C or English locale would give
-// the system's own texts in English.
+// The system's reasons for a failure in the program's language whatever the
+// locale: Russian unless English is chosen (a C or English locale would give
+// the system's own texts in English to a program that speaks Russian).
 #pragma once
 
 #include <QString>

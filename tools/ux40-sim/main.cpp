@@ -2,7 +2,7 @@
 //
 // Exit status: 0 after a stop signal, 1 when the line could not be opened or
 // failed, 2 on a bad command line or an unusable --nvram file, 3 after the
-// --hang-up fault.
+// --hang-up fault (with --lines, only the line that hung up ends).
 
 #include "ux40-sim/adapter.h"
 #include "ux40-sim/factory_image.h"
@@ -12,6 +12,7 @@
 #include "ux40-sim/options.h"
 #include "ux40-sim/pty.h"
 #include "ux40-sim/serve.h"
+#include "ux40-sim/serve_many.h"
 #include "ux40-sim/stop_signals.h"
 
 #include <cstdio>
@@ -37,6 +38,9 @@ int main(int argc, char **argv)
         std::fwrite(version_text().data(), 1, version_text().size(), stdout);
         return 0;
     }
+
+    if (options.lines > 1)
+        return serve_many(options, catch_stop_signals());
 
     Image nonvolatile = factory_image();
     if (!options.nvram.empty()) {

@@ -29,6 +29,10 @@ Module:
   --rpm-swing N         slow swing either side of it (default 300, 0: steady)
 
 Line:
+  --lines N             serve N pseudo-terminals at once (default 1), each
+                        with an adapter and a module of its own and the same
+                        options; their devices come one a line on stdout.
+                        Not with --nvram or --dump-on-exit
   --link PATH           keep a symbolic link PATH to the device while running
                         (replaced if it is a link already), so that a stable
                         name such as a ser2net configuration can point at it
@@ -148,6 +152,13 @@ const std::map<std::string_view, OptionRule> &rules()
               o.nvram = std::string(*v);
               return std::string{};
           }}},
+        {"--lines",
+         {OptionRule::Value::required,
+          [](Options &o, std::optional<std::string_view> v) {
+              if (!to_number(*v, o.lines) || o.lines == 0 || o.lines > 4096)
+                  return std::string("wants a number from 1 to 4096");
+              return std::string{};
+          }}},
         {"--firmware",
          {OptionRule::Value::required,
           [](Options &o, std::optional<std::string_view> v) {
@@ -208,6 +219,8 @@ ParsedOptions parse_options(std::span<const std::string_view> args)
         if (std::string error = rule.apply(options, value); !error.empty())
             return {std::nullopt, std::string(name) + " " + error};
     }
+    if (options.lines > 1 && (!options.nvram.empty() || options.dump_on_exit))
+        return {std::nullopt, "--lines serves one line only with --nvram or --dump-on-exit"};
     return {options, {}};
 }
 

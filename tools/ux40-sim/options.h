@@ -24,6 +24,7 @@ struct Options {
     bool strict_line = false;            // answer only while the line is set to 19200 bit/s 8N1
     bool log = false;
     bool dump_on_exit = false;
+    unsigned lines = 1;                  // pseudo-terminals served, each its own adapter and module
     bool help = false;
     bool version = false;
 

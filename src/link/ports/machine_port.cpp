@@ -4,6 +4,7 @@
 #include "link/ports/network_com_port.h"
 #include "link/serial/serial_com_port.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <optional>
@@ -39,10 +40,11 @@ void MachinePort::Open(const QString &device_name)
         const QByteArray path = QFile::encodeName(name->device);
         struct stat info {};
         if (::stat(path.constData(), &info) == 0 && !S_ISCHR(info.st_mode))
-            throw ComPortError(QStringLiteral("%1 не является последовательным портом (не терминал)")
-                                   .arg(device_name)
-                                   .toStdString(),
-                               PortProblem::NotSerial);
+            throw ComPortError(
+                QCoreApplication::translate("port", "%1 не является последовательным портом (не терминал)")
+                    .arg(device_name)
+                    .toStdString(),
+                PortProblem::NotSerial);
     }
     port_ = make_port(*name);
     port_->OnRxChar = [this](std::int32_t count) {

@@ -4,6 +4,7 @@
 #include "ui/main/Zr57.h"
 
 #include "link/ports/machine_port.h"
+#include "settings/common_texts.h"
 #include "settings/field_table.h"
 #include "ui/main/group_rows.h"
 #include "ui/main/pictures.h"
@@ -38,7 +39,7 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
       Link(settings, VaComm1, *this)
 {
     setObjectName(QStringLiteral("Main"));
-    setWindowTitle(QStringLiteral("Настрока модуля ЖР57"));
+    setWindowTitle(tr("Настрока модуля ЖР57"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -78,10 +79,10 @@ void TMain::buildTopStrip()
 {
     for (const Field_desc *field : fields_of_group(""))
         controls_of(*field).label->setFixedWidth(110);
-    Label9 = named(new QLabel(QStringLiteral("Версия ПО")), "Label9");
+    Label9 = named(new QLabel(tr("Версия ПО")), "Label9");
     MaskEdit_Version = make_mask_edit("MaskEdit_Version", "99.99;1;0", nullptr, true);
     MaskEdit_Version->setText(QStringLiteral("  .  "));
-    Label_CAN2_0B = named(new QLabel(QStringLiteral("Интерфей CAN2.0B не поддерживается")), "Label_CAN2_0B");
+    Label_CAN2_0B = named(new QLabel(common_text::can_unsupported()), "Label_CAN2_0B");
     QPalette red = Label_CAN2_0B->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label_CAN2_0B->setPalette(red);
@@ -94,7 +95,7 @@ void TMain::buildTopStrip()
 void TMain::buildGroups()
 {
     for (const Field_group &group : field_groups()) {
-        auto *box = named(new QGroupBox(QString::fromUtf8(group.caption)), group.name);
+        auto *box = named(new QGroupBox(field_text(group.caption)), group.name);
         GroupRows rows(box);
         for (const Field_desc *field : fields_of_group(group.caption)) {
             const Field_controls &c = controls_of(*field);

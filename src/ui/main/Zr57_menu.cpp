@@ -38,29 +38,27 @@ void TMain::buildMenu()
         return m;
     };
 
-    N1 = submenu(MainMenu1, "N1", QStringLiteral("Файл"));
-    N2 = item(N1, "N2", QStringLiteral("Открыть"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    N3 = item(N1, "N3", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    N1 = submenu(MainMenu1, "N1", tr("Файл"));
+    N2 = item(N1, "N2", tr("Открыть"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    N3 = item(N1, "N3", tr("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
     N17 = line(N1, "N17");
-    N4 = item(N1, "N4", QStringLiteral("Сброс формы"));
+    N4 = item(N1, "N4", tr("Сброс формы"));
 
-    Main_menu_control = submenu(MainMenu1, "Main_menu_control", QStringLiteral("Действие"));
+    Main_menu_control = submenu(MainMenu1, "Main_menu_control", tr("Действие"));
     set_menu_enabled(Main_menu_control, false);
-    N6 = item(Main_menu_control, "N6", QStringLiteral("Прочитать настройки из модуля"),
-              QKeySequence(Qt::CTRL | Qt::Key_L));
-    N7 = item(Main_menu_control, "N7", QStringLiteral("Загрузить настройки в модуль"),
-              QKeySequence(Qt::CTRL | Qt::Key_W));
+    N6 = item(Main_menu_control, "N6", tr("Прочитать настройки из модуля"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    N7 = item(Main_menu_control, "N7", tr("Загрузить настройки в модуль"), QKeySequence(Qt::CTRL | Qt::Key_W));
     N18 = line(Main_menu_control, "N18");
-    N8 = item(Main_menu_control, "N8", QStringLiteral("Сброс модуля"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    N8 = item(Main_menu_control, "N8", tr("Сброс модуля"), QKeySequence(Qt::CTRL | Qt::Key_R));
     N19 = line(Main_menu_control, "N19");
-    N9 = item(Main_menu_control, "N9", QStringLiteral("Сохранить текущую настройку в памяти"));
+    N9 = item(Main_menu_control, "N9", tr("Сохранить текущую настройку в памяти"));
 
-    N10 = submenu(MainMenu1, "N10", QStringLiteral("Соединение"));
-    MainMenu_connect = item(N10, "MainMenu_connect", QStringLiteral("Подключить"));
-    Main_menu_discon = item(N10, "Main_menu_discon", QStringLiteral("Отключить"));
+    N10 = submenu(MainMenu1, "N10", tr("Соединение"));
+    MainMenu_connect = item(N10, "MainMenu_connect", tr("Подключить"));
+    Main_menu_discon = item(N10, "Main_menu_discon", tr("Отключить"));
     Main_menu_discon->setEnabled(false);
     N20 = line(N10, "N20");
-    MainMenu_COM1_sel = submenu(N10, "MainMenu_COM1_sel", QStringLiteral("Выбор COM порта"));
+    MainMenu_COM1_sel = submenu(N10, "MainMenu_COM1_sel", tr("Выбор COM порта"));
     Menu_sel_COM1 = item(MainMenu_COM1_sel, "Menu_sel_COM1", QStringLiteral("COM 1"));
     Menu_sel_COM2 = item(MainMenu_COM1_sel, "Menu_sel_COM2", QStringLiteral("COM 2"));
     Menu_sel_COM3 = item(MainMenu_COM1_sel, "Menu_sel_COM3", QStringLiteral("COM 3"));
@@ -73,10 +71,10 @@ void TMain::buildMenu()
     connect(MainMenu_COM1_sel, &QMenu::aboutToShow, this, &TMain::show_com_devices);
     buildPortItems();
 
-    N14 = submenu(MainMenu1, "N14", QStringLiteral("Помощь"));
-    N15 = item(N14, "N15", QStringLiteral("Инструкция по работе"), QKeySequence(Qt::Key_F1));
+    N14 = submenu(MainMenu1, "N14", tr("Помощь"));
+    N15 = item(N14, "N15", tr("Инструкция по работе"), QKeySequence(Qt::Key_F1));
     N21 = line(N14, "N21");
-    N16 = item(N14, "N16", QStringLiteral("О программе..."), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    N16 = item(N14, "N16", tr("О программе..."), QKeySequence(Qt::CTRL | Qt::Key_F1));
     add_language_menu(N14);
     // The help keys work from every window of the program.
     N15->setShortcutContext(Qt::ApplicationShortcut);

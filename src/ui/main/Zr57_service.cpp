@@ -16,15 +16,15 @@ void TMain::buildServiceMenu()
 {
     Service = std::make_unique<ServiceWindows>(Link);
 
-    Menu_service = new QMenu(QStringLiteral("Сервис"), MainMenu1);
+    Menu_service = new QMenu(tr("Сервис"), MainMenu1);
     Menu_service->setObjectName(QStringLiteral("Menu_service"));
     Menu_service->menuAction()->setObjectName(QStringLiteral("Menu_service"));
     MainMenu1->insertMenu(N14->menuAction(), Menu_service);
 
-    Menu_exchange_log = Menu_service->addAction(QStringLiteral("Журнал обмена"));
+    Menu_exchange_log = Menu_service->addAction(tr("Журнал обмена"));
     Menu_exchange_log->setObjectName(QStringLiteral("Menu_exchange_log"));
     Menu_exchange_log->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    Menu_freq_chart = Menu_service->addAction(QStringLiteral("График частоты"));
+    Menu_freq_chart = Menu_service->addAction(tr("График частоты"));
     Menu_freq_chart->setObjectName(QStringLiteral("Menu_freq_chart"));
     Menu_freq_chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 

@@ -55,7 +55,7 @@ int TMain::Data_form_in_struct()
         const std::optional<std::uint32_t> value = read_value(controls);
         if (!value) {
             controls.control()->setFocus();
-            Message_box(QString::fromUtf8(field->message), QStringLiteral("Ошибка настроек!"));
+            Message_box(field_text(field->message), tr("Ошибка настроек!"));
             return 0;
         }
         field->set(Settings, *value);
@@ -65,8 +65,7 @@ int TMain::Data_form_in_struct()
 
 void TMain::N4Click()
 {
-    if (Message_box(QStringLiteral("Выполнить сброс формы?"), QStringLiteral("Внимание!"), BoxButtons::YesNo)
-        != BoxAnswer::Yes)
+    if (Message_box(tr("Выполнить сброс формы?"), tr("Внимание!"), BoxButtons::YesNo) != BoxAnswer::Yes)
         return;
     Data_reset(Settings);
     Data_out_form();

@@ -10,6 +10,7 @@
 #include "ui/platform/upper_edit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -24,13 +25,13 @@ int field_width(int chars)
 
 QLabel *make_label(const Field_desc &field)
 {
-    QLabel *label = field.two_lines ? new TwoLineLabel(field.label_text()) : new QLabel(field.label_text());
+    QLabel *label = field.two_lines ? new TwoLineLabel(field.shown_label()) : new QLabel(field.shown_label());
     return named(label, field.label_name);
 }
 
 ComboBox *make_combo_box(const Field_desc &field)
 {
-    auto *box = named(new ComboBox(field.item_texts()), field.control);
+    auto *box = named(new ComboBox(field.shown_items()), field.control);
     if (field.arial) {
         QFont arial(QStringLiteral("Arial"));
         arial.setPixelSize(13);
@@ -74,7 +75,7 @@ QWidget *Field_controls::control() const
 MaskEdit *make_mask_edit(const char *name, const char *mask, const char *hint, bool read_only)
 {
     auto *edit = named(new MaskEdit(QString::fromLatin1(mask)), name);
-    edit->setToolTip(hint ? QString::fromUtf8(hint) : QString());
+    edit->setToolTip(field_text(hint));
     edit->setReadOnly(read_only);
     edit->setAlignment(Qt::AlignRight);
     edit->setFixedWidth(field_width(edit->editMask().length() + 1));
@@ -98,7 +99,7 @@ Field_controls make_field_controls(const Field_desc &field)
         made.combo_box = make_combo_box(field);
         break;
     case Field_kind::Pattern:
-        made.button = named(new PushButton(QStringLiteral("Настроить")), field.button);
+        made.button = named(new PushButton(QCoreApplication::translate("fields", "Настроить")), field.button);
         made.pattern_edit = make_pattern_edit(field.control);
         break;
     }

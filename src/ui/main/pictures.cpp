@@ -1,5 +1,6 @@
 #include "ui/main/pictures.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -68,7 +69,7 @@ void draw_emblem(QPainter &p, const QSize &size)
     f.setBold(true);
     p.setFont(f);
     p.drawText(QRectF(0, top + dh + 1, size.width(), size.height() - top - dh - 3), Qt::AlignCenter,
-               QStringLiteral("ЖР57"));
+               QCoreApplication::translate("pictures", "ЖР57"));
 }
 
 void draw_lamp_unlit(QPainter &p, const QSize &size)

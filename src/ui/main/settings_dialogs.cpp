@@ -9,7 +9,7 @@ QFileDialog *settings_file_dialog(QWidget *owner, const char *name, QFileDialog:
     auto *dialog = named(new QFileDialog(owner), name);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("Файлы настройки ЖР57 (*.z57);;Все файлы (*.*)"));
+    dialog->setNameFilter(TMain::tr("Файлы настройки ЖР57 (*.z57);;Все файлы (*.*)"));
     dialog->setDirectory(QStringLiteral("."));
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     set_up_file_dialog(*dialog);
@@ -27,7 +27,7 @@ QFileDialog *TMain::SaveDialog1()
 {
     if (!saveDialog_) {
         saveDialog_ = settings_file_dialog(this, "SaveDialog1", QFileDialog::AcceptSave);
-        saveDialog_->setWindowTitle(QStringLiteral("Сохранить параметры настройки модуля ЖР57 в файле"));
+        saveDialog_->setWindowTitle(tr("Сохранить параметры настройки модуля ЖР57 в файле"));
     }
     return saveDialog_;
 }

@@ -41,8 +41,8 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 void GuardedApplication::caught_error(const QString &what)
 {
     ++caught_;
-    const QByteArray line = (applicationName() + QStringLiteral(": ошибка в обработчике события: ")
-                             + (what.isEmpty() ? QStringLiteral("неизвестная ошибка") : what) + QLatin1Char('\n'))
+    const QByteArray line = tr("%1: ошибка в обработчике события: %2\n")
+                                .arg(applicationName(), what.isEmpty() ? tr("неизвестная ошибка") : what)
                                 .toLocal8Bit();
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
 

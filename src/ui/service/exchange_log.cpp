@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QTime>
@@ -29,19 +30,19 @@ QString op_text(LinkOp op)
 {
     switch (op) {
     case LinkOp::Connect:
-        return QStringLiteral("подключение");
+        return QCoreApplication::translate("ExchangeLog", "подключение");
     case LinkOp::Disconnect:
-        return QStringLiteral("отключение");
+        return QCoreApplication::translate("ExchangeLog", "отключение");
     case LinkOp::Poll:
-        return QStringLiteral("опрос частоты");
+        return QCoreApplication::translate("ExchangeLog", "опрос частоты");
     case LinkOp::Read:
-        return QStringLiteral("чтение настроек");
+        return QCoreApplication::translate("ExchangeLog", "чтение настроек");
     case LinkOp::Write:
-        return QStringLiteral("запись настроек");
+        return QCoreApplication::translate("ExchangeLog", "запись настроек");
     case LinkOp::Reset:
-        return QStringLiteral("сброс модуля");
+        return QCoreApplication::translate("ExchangeLog", "сброс модуля");
     case LinkOp::Store:
-        return QStringLiteral("сохранение в энергонезависимой памяти");
+        return QCoreApplication::translate("ExchangeLog", "сохранение в энергонезависимой памяти");
     }
     return {};
 }
@@ -51,7 +52,8 @@ QString op_text(LinkOp op)
 QString fault_text(const LogFailure &failure)
 {
     if (failure.fault == LinkFault::BadReply)
-        return failure.short_reply ? QStringLiteral("неполный ответ") : QStringLiteral("ответ не на этот запрос");
+        return failure.short_reply ? QCoreApplication::translate("ExchangeLog", "неполный ответ")
+                                   : QCoreApplication::translate("ExchangeLog", "ответ не на этот запрос");
     return link_text::fault_text(failure.fault, failure.code);
 }
 
@@ -103,7 +105,8 @@ bool LogRow::has_bytes() const
 QString LogRow::meaning() const
 {
     if (failure)
-        return QStringLiteral("сбой: %1 — %2").arg(op_text(failure->op), fault_text(*failure));
+        return QCoreApplication::translate("ExchangeLog", "сбой: %1 — %2")
+            .arg(op_text(failure->op), fault_text(*failure));
     return trace_meaning(entry());
 }
 
@@ -269,16 +272,16 @@ const LogRow &ExchangeLogModel::shown_row(int row) const
 QString ExchangeLogModel::direction_text(const LogRow &row)
 {
     if (row.failure)
-        return QStringLiteral("· событие");
+        return QCoreApplication::translate("ExchangeLog", "· событие");
     switch (row.kind) {
     case TraceKind::Sent:
-        return QStringLiteral("→ запрос");
+        return QCoreApplication::translate("ExchangeLog", "→ запрос");
     case TraceKind::Received:
-        return QStringLiteral("← ответ");
+        return QCoreApplication::translate("ExchangeLog", "← ответ");
     case TraceKind::Dropped:
-        return QStringLiteral("× отброшено");
+        return QCoreApplication::translate("ExchangeLog", "× отброшено");
     default:
-        return QStringLiteral("· событие");
+        return QCoreApplication::translate("ExchangeLog", "· событие");
     }
 }
 
@@ -306,7 +309,7 @@ QString ExchangeLogModel::widest_text(Column column)
     case Bytes: // a read reply of 16 data bytes
         return QStringList(20, QStringLiteral("00")).join(QLatin1Char(' '));
     case Meaning:
-        return QStringLiteral("сохранение настроек в энергонезависимой памяти");
+        return QCoreApplication::translate("ExchangeLog", "сохранение настроек в энергонезависимой памяти");
     default:
         return {};
     }
@@ -350,7 +353,7 @@ QVariant ExchangeLogModel::data(const QModelIndex &index, int role) const
         }
     case Qt::AccessibleDescriptionRole:
         // What the red says, for those who do not see it.
-        return row.error ? QStringLiteral("ошибка") : QString();
+        return row.error ? QCoreApplication::translate("ExchangeLog", "ошибка") : QString();
     case Qt::ForegroundRole:
         if (row.error)
             return QBrush(error_colour);
@@ -370,13 +373,13 @@ QVariant ExchangeLogModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     switch (section) {
     case Time:
-        return QStringLiteral("Время");
+        return QCoreApplication::translate("ExchangeLog", "Время");
     case Direction:
-        return QStringLiteral("Направление");
+        return QCoreApplication::translate("ExchangeLog", "Направление");
     case Bytes:
-        return QStringLiteral("Байты");
+        return QCoreApplication::translate("ExchangeLog", "Байты");
     case Meaning:
-        return QStringLiteral("Значение");
+        return QCoreApplication::translate("ExchangeLog", "Значение");
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include "ui/service/service_file.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -26,17 +27,17 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog &log, QWidget *parent)
 {
     present_service_windows_to_accessibility();
     setObjectName(QStringLiteral("Exchange_log"));
-    setWindowTitle(QStringLiteral("Журнал обмена"));
+    setWindowTitle(tr("Журнал обмена"));
 
     Table = new LogTable(model_);
     Table->setObjectName(QStringLiteral("Table"));
-    Table->setAccessibleName(QStringLiteral("Журнал обмена"));
+    Table->setAccessibleName(tr("Журнал обмена"));
 
-    CheckBox_hide_poll = new QCheckBox(QStringLiteral("Без опроса частоты"));
+    CheckBox_hide_poll = new QCheckBox(tr("Без опроса частоты"));
     CheckBox_hide_poll->setObjectName(QStringLiteral("CheckBox_hide_poll"));
-    Button_clear = new QPushButton(QStringLiteral("Очистить"));
+    Button_clear = new QPushButton(tr("Очистить"));
     Button_clear->setObjectName(QStringLiteral("Button_clear"));
-    Button_save = new QPushButton(QStringLiteral("Сохранить…"));
+    Button_save = new QPushButton(tr("Сохранить…"));
     Button_save->setObjectName(QStringLiteral("Button_save"));
 
     auto *bottom = new QHBoxLayout;
@@ -102,8 +103,8 @@ void ExchangeLogWindow::showEvent(QShowEvent *event)
 QFileDialog *ExchangeLogWindow::SaveDialog()
 {
     if (!saveDialog_)
-        saveDialog_ = service_save_dialog(this, "SaveDialog_log", QStringLiteral("Сохранить журнал обмена"),
-                                          QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("txt"));
+        saveDialog_ = service_save_dialog(this, "SaveDialog_log", tr("Сохранить журнал обмена"),
+                                          tr("Текстовые файлы (*.txt)"), QStringLiteral("txt"));
     return saveDialog_;
 }
 

@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFileDialog>
@@ -17,8 +18,8 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <array>
@@ -43,9 +44,10 @@ struct Span {
     const char *time_format;
     std::array<int, 4> label_counts; // from the most labels down
 };
-constexpr std::array<Span, 3> spans{{{"1 мин", 1, 10, "HH:mm:ss", {7, 4, 3, 2}},
-                                     {"10 мин", 10, 60, "HH:mm", {11, 6, 3, 2}},
-                                     {"60 мин", 60, 600, "HH:mm", {7, 4, 3, 2}}}};
+constexpr std::array<Span, 3> spans{
+    {{QT_TRANSLATE_NOOP("FrequencyChartWindow", "1 мин"), 1, 10, "HH:mm:ss", {7, 4, 3, 2}},
+     {QT_TRANSLATE_NOOP("FrequencyChartWindow", "10 мин"), 10, 60, "HH:mm", {11, 6, 3, 2}},
+     {QT_TRANSLATE_NOOP("FrequencyChartWindow", "60 мин"), 60, 600, "HH:mm", {7, 4, 3, 2}}}};
 constexpr int default_span = 1; // 10 minutes
 
 const Span &chosen(const QComboBox *box)
@@ -57,7 +59,7 @@ const QColor line_colour(0, 110, 40);
 const QColor gap_colour(128, 128, 128, 90);
 
 // The unit of the frequency the module measures.
-const char *const unit = "об/мин";
+const char *const unit = QT_TRANSLATE_NOOP("FrequencyChartWindow", "об/мин");
 
 QLabel *figure(const char *name)
 {
@@ -103,17 +105,17 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
 {
     present_service_windows_to_accessibility();
     setObjectName(QStringLiteral("Freq_chart"));
-    setWindowTitle(QStringLiteral("График частоты"));
+    setWindowTitle(tr("График частоты"));
 
     ComboBox_span = new QComboBox;
     ComboBox_span->setObjectName(QStringLiteral("ComboBox_span"));
     for (const Span &span : spans)
-        ComboBox_span->addItem(QString::fromUtf8(span.caption), span.minutes);
+        ComboBox_span->addItem(tr(span.caption), span.minutes);
     ComboBox_span->setCurrentIndex(default_span);
-    Button_pause = button("Button_pause", QStringLiteral("Пауза"));
+    Button_pause = button("Button_pause", tr("Пауза"));
     Button_pause->setCheckable(true);
-    Button_csv = button("Button_csv", QStringLiteral("Сохранить CSV…"));
-    Button_png = button("Button_png", QStringLiteral("Сохранить PNG…"));
+    Button_csv = button("Button_csv", tr("Сохранить CSV…"));
+    Button_png = button("Button_png", tr("Сохранить PNG…"));
 
     Chart = new QChart;
     Chart->legend()->hide();
@@ -142,7 +144,7 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
 
     Chart_view = new QChartView(Chart);
     Chart_view->setObjectName(QStringLiteral("Chart_view"));
-    Chart_view->setAccessibleName(QStringLiteral("График частоты, %1").arg(QString::fromUtf8(unit)));
+    Chart_view->setAccessibleName(tr("График частоты, %1").arg(tr(unit)));
     Chart_view->setMinimumSize(360, 220);
 
     Label_last = figure("Label_last");
@@ -168,20 +170,20 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     grey.fill(Qt::white);
     QPainter(&grey).fillRect(grey.rect(), gap_colour);
     swatch->setPixmap(grey);
-    auto *legend = new QLabel(QStringLiteral("Серым — нет связи"));
+    auto *legend = new QLabel(tr("Серым — нет связи"));
     legend->setObjectName(QStringLiteral("Label_legend"));
     auto *legend_row = new QHBoxLayout;
     legend_row->addWidget(swatch);
     legend_row->addWidget(legend, 1);
-    auto *unit_label = new QLabel(QStringLiteral("Частота, %1").arg(QString::fromUtf8(unit)));
+    auto *unit_label = new QLabel(tr("Частота, %1").arg(tr(unit)));
     unit_label->setObjectName(QStringLiteral("Label_unit"));
 
     auto *figures = new QFormLayout;
-    figures->addRow(QStringLiteral("Последнее:"), Label_last);
-    figures->addRow(QStringLiteral("Минимум:"), Label_min);
-    figures->addRow(QStringLiteral("Среднее:"), Label_mean);
-    figures->addRow(QStringLiteral("Максимум:"), Label_max);
-    figures->addRow(QStringLiteral("Отсчётов:"), Label_count);
+    figures->addRow(tr("Последнее:"), Label_last);
+    figures->addRow(tr("Минимум:"), Label_min);
+    figures->addRow(tr("Среднее:"), Label_mean);
+    figures->addRow(tr("Максимум:"), Label_max);
+    figures->addRow(tr("Отсчётов:"), Label_count);
     auto *side = new QVBoxLayout;
     side->addWidget(unit_label);
     side->addLayout(figures);
@@ -198,7 +200,7 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     plot->addLayout(side);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Интервал:")));
+    top->addWidget(new QLabel(tr("Интервал:")));
     top->addWidget(ComboBox_span);
     top->addWidget(Button_pause);
     top->addStretch(1);
@@ -297,9 +299,9 @@ void FrequencyChartWindow::show_figures()
     Label_max->setText(stats.count > 0 ? number(stats.max) : QStringLiteral("—"));
     Label_count->setText(QString::number(stats.count));
     if (paused_)
-        Label_state->setText(QStringLiteral("Пауза: запись идёт"));
+        Label_state->setText(tr("Пауза: запись идёт"));
     else if (!series_.linked())
-        Label_state->setText(QStringLiteral("Нет связи"));
+        Label_state->setText(tr("Нет связи"));
     else
         Label_state->clear();
 }
@@ -377,16 +379,16 @@ void FrequencyChartWindow::refresh()
 QFileDialog *FrequencyChartWindow::SaveDialog_csv()
 {
     if (!csvDialog_)
-        csvDialog_ = service_save_dialog(this, "SaveDialog_csv", QStringLiteral("Сохранить частоту в CSV"),
-                                         QStringLiteral("Файлы CSV (*.csv)"), QStringLiteral("csv"));
+        csvDialog_ = service_save_dialog(this, "SaveDialog_csv", tr("Сохранить частоту в CSV"), tr("Файлы CSV (*.csv)"),
+                                         QStringLiteral("csv"));
     return csvDialog_;
 }
 
 QFileDialog *FrequencyChartWindow::SaveDialog_png()
 {
     if (!pngDialog_)
-        pngDialog_ = service_save_dialog(this, "SaveDialog_png", QStringLiteral("Сохранить график в PNG"),
-                                         QStringLiteral("Изображения PNG (*.png)"), QStringLiteral("png"));
+        pngDialog_ = service_save_dialog(this, "SaveDialog_png", tr("Сохранить график в PNG"),
+                                         tr("Изображения PNG (*.png)"), QStringLiteral("png"));
     return pngDialog_;
 }
 
@@ -399,14 +401,16 @@ void FrequencyChartWindow::save_csv()
 
 QString FrequencyChartWindow::picture_title() const
 {
-    return QStringLiteral("Частота, измеренная модулем ЖР57, %1").arg(QString::fromUtf8(unit));
+    return tr("Частота, измеренная модулем ЖР57, %1").arg(tr(unit));
 }
 
-// "04.03.2026, 09:51–10:01", or both dates when the span crosses midnight.
+// "04.03.2026, 09:51–10:01" (in English "2026-03-04, 09:51–10:01"), or both
+// dates when the span crosses midnight.
 QString FrequencyChartWindow::picture_span() const
 {
     const QDateTime from = Axis_time->min(), to = Axis_time->max();
-    const QString date = QStringLiteral("dd.MM.yyyy"), time = QLatin1String(chosen(ComboBox_span).time_format);
+    const QString date = tr("dd.MM.yyyy"); // the date's format in the language in use
+    const QString time = QLatin1String(chosen(ComboBox_span).time_format);
     if (from.date() == to.date())
         return QStringLiteral("%1, %2–%3").arg(to.toString(date), from.toString(time), to.toString(time));
     return QStringLiteral("%1 %2 – %3 %4")

@@ -1,5 +1,6 @@
 #include "ui/service/frequency_series.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
@@ -157,7 +158,7 @@ std::vector<std::pair<qint64, qint64>> FrequencySeries::gaps(qint64 from, qint64
 
 QString FrequencySeries::csv() const
 {
-    QString out = QStringLiteral("время,частота\n");
+    QString out = QCoreApplication::translate("FrequencySeries", "время,частота\n");
     for (const FreqSample &s : samples_) {
         out += QDateTime::fromMSecsSinceEpoch(s.ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         out += QLatin1Char(',');

@@ -5,6 +5,7 @@
 #include "ui/platform/file_dialog.h"
 #include "ui/platform/message_box.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -20,8 +21,10 @@ QString &last_folder()
 
 bool ask_to_replace(const QString &path)
 {
-    const QString text = QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(path));
-    return Message_box(text, QStringLiteral("Внимание!"), BoxButtons::YesNo) == BoxAnswer::Yes;
+    const QString text = QCoreApplication::translate("service_file", "Файл %1 уже существует.\nЗаменить его?")
+                             .arg(QDir::toNativeSeparators(path));
+    return Message_box(text, QCoreApplication::translate("service_file", "Внимание!"), BoxButtons::YesNo)
+           == BoxAnswer::Yes;
 }
 
 } // namespace
@@ -33,7 +36,7 @@ QFileDialog *service_save_dialog(QWidget *owner, const char *name, const QString
     dialog->setObjectName(QLatin1String(name));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({filter, QStringLiteral("Все файлы (*)")});
+    dialog->setNameFilters({filter, QCoreApplication::translate("service_file", "Все файлы (*)")});
     dialog->setDefaultSuffix(suffix);
     // The question comes from save_from_dialog(), in a box of the program's
     // own whose caption is not cut short.
@@ -71,16 +74,17 @@ void save_from_dialog(QFileDialog &dialog, const QString &suggested,
     const std::optional<QByteArray> bytes = content();
     QString reason;
     if (!bytes)
-        reason = QStringLiteral("не удалось составить содержимое файла");
+        reason = QCoreApplication::translate("service_file", "не удалось составить содержимое файла");
     else if (write_file_atomically(name, *bytes, &reason))
         return;
-    Message_box(save_failure_text(name, reason), QStringLiteral("Ошибка!"));
+    Message_box(save_failure_text(name, reason), QCoreApplication::translate("service_file", "Ошибка!"));
 }
 
 QString save_failure_text(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Файл не удается сохранить.\n\n%1\nПричина: %2")
-        .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? QStringLiteral("неизвестна") : reason);
+    return QCoreApplication::translate("service_file", "Файл не удается сохранить.\n\n%1\nПричина: %2")
+        .arg(QDir::toNativeSeparators(path),
+             reason.isEmpty() ? QCoreApplication::translate("service_file", "неизвестна") : reason);
 }
 
 QString stamped_file_name(const QString &stem, const QString &suffix)
