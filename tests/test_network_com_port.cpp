@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -267,6 +268,39 @@ private slots:
             QVERIFY2(QString::fromStdString(error.what()).contains(address), error.what());
         }
         QVERIFY(!port.IsOpen());
+    }
+
+    // A server whose queue of connections is full drops new ones without a
+    // word: no answer in time.
+    void no_answer_in_time()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::listen(listener, 0), 0);
+        socklen_t length = sizeof address;
+        QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+        // Connections nobody accepts fill the queue.
+        std::vector<int> waiting;
+        for (int i = 0; i < 4; ++i) {
+            waiting.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            (void)::connect(waiting.back(), reinterpret_cast<sockaddr *>(&address), sizeof address);
+        }
+        QTest::qWait(200);
+        const QString name = QStringLiteral("tcp://127.0.0.1:%1").arg(ntohs(address.sin_port));
+        NetworkComPort port;
+        try {
+            port.Open(name);
+            QFAIL("opened");
+        } catch (const ComPortError &error) {
+            QCOMPARE(error.problem(), PortProblem::TimedOut);
+            QCOMPARE(QString::fromStdString(error.what()), name + QStringLiteral(": сервер не ответил вовремя"));
+        }
+        for (const int fd : waiting)
+            ::close(fd);
+        ::close(listener);
     }
 
     void closed_after_opening_is_reported_once_and_never_after_close()

@@ -1373,6 +1373,10 @@ Reason: %2</translation>
         <translation>port open: %1</translation>
     </message>
     <message>
+        <source>порт: %1</source>
+        <translation>port: %1</translation>
+    </message>
+    <message>
         <source>порт не открыт: %1</source>
         <translation>port not open: %1</translation>
     </message>
