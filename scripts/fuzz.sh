@@ -17,7 +17,7 @@ dir="$ZR57_ROOT/build-fuzz"
 seconds="${ZR57_FUZZ_SECONDS:-30}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_link fuzz_settings_file fuzz_field_text fuzz_pattern_code fuzz_command_line fuzz_plan_file)
+  targets=(fuzz_link fuzz_settings_file fuzz_field_text fuzz_pattern_code fuzz_command_line fuzz_plan_file fuzz_rfc2217)
 fi
 
 # Debug keeps assertions; -O1 as libFuzzer recommends.
