@@ -568,13 +568,13 @@ void report_network(const std::map<std::string, CliFigures> &routes)
     }
     const RouteFigures &direct = figures["direct"][1];
     for (const char *route : {"tcp", "rfc2217"}) {
-        if (!figures.count(route))
+        if (!figures.contains(route))
             continue;
         const RouteFigures &one = figures[route][1];
         verdict(std::string("zr57ctl through ser2net (") + route + "), 1 port: link within 1.3 x direct (median)",
                 format("%.3f x direct", one.link.median / direct.link.median),
                 one.link.median <= 1.3 * direct.link.median);
-        if (figures[route].count(8)) {
+        if (figures[route].contains(8)) {
             const RouteFigures &eight = figures[route][8];
             verdict(std::string("zr57ctl through ser2net (") + route + "), 8 ports: wall within 1.1 x one (median)",
                     format("%.3f x one", eight.wall.median / one.wall.median),

@@ -294,7 +294,7 @@ private slots:
         // While the dialog is open the link goes on, the window catches up
         // and new rows push out the oldest once more.
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("full.txt"));
+        QString file = dir.filePath(QStringLiteral("full.txt"));
         set_file_dialog_handler([&](QFileDialog &) {
             add_sent(log, 7);
             now += 5000;

@@ -21,7 +21,7 @@ QString label_of(const Field_desc &field)
 // language.)
 QString shown_here(const Field_desc &field, const Settings_struct &record)
 {
-    const QString shown = shown_text(field, record);
+    QString shown = shown_text(field, record);
     if (field.kind == Field_kind::Check)
         return field.get(record) != 0 ? QCoreApplication::translate("fields", "да")
                                       : QCoreApplication::translate("fields", "нет");

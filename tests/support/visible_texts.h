@@ -159,6 +159,6 @@ inline QStringList cyrillic(const QStringList &texts)
 // Fails, listing them, when `texts` holds any.
 #define EXPECT_NONE(texts)                                                                                             \
     do {                                                                                                               \
-        const QStringList found_ = (texts);                                                                            \
+        const QStringList &found_ = (texts);                                                                           \
         QVERIFY2(found_.isEmpty(), qPrintable(QLatin1Char('\n') + found_.join(QLatin1Char('\n'))));                    \
     } while (false)

@@ -322,8 +322,8 @@ void Rfc2217Client::subnegotiation()
 {
     if (sb_.size() < 3 || static_cast<std::uint8_t>(sb_[0]) != telnet::com_port)
         return;
-    const auto command = static_cast<std::uint8_t>(sb_[1]);
-    if (command <= com::server)
+    const auto code = static_cast<std::uint8_t>(sb_[1]);
+    if (code <= com::server)
         return;
     const QByteArrayView value = QByteArrayView(sb_).sliced(2);
     const auto answer = [this](Setting setting, std::uint32_t got, std::uint32_t wanted, bool matters) {
@@ -340,7 +340,7 @@ void Rfc2217Client::subnegotiation()
         }
     };
     const auto first = static_cast<std::uint8_t>(value[0]);
-    switch (command - com::server) {
+    switch (code - com::server) {
     case com::set_baudrate:
         if (value.size() >= 4) {
             std::uint32_t got = 0;

@@ -174,14 +174,14 @@ void ExchangeLog::link_event(const LinkEvent &event)
 {
     failing_ = ends_in_failure(event);
     if (failure_row(event)) {
-        LogRow row;
+        LogRow failed_row;
         const bool short_reply
             = event.fault == LinkFault::BadReply
               && reply_.size() < ModuleLink::reply_length_needed(span_of(reply_), span_of(request_));
-        row.failure = LogFailure{event.op, event.fault, event.code, short_reply};
-        row.error = true;
-        row.poll = event.op == LinkOp::Poll;
-        add(std::move(row));
+        failed_row.failure = LogFailure{event.op, event.fault, event.code, short_reply};
+        failed_row.error = true;
+        failed_row.poll = event.op == LinkOp::Poll;
+        add(std::move(failed_row));
     }
     if (event.kind == LinkEvent::Kind::Frequency)
         emit reading();

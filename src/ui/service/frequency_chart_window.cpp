@@ -254,13 +254,11 @@ int FrequencyChartWindow::time_labels(int plot_width) const
     // Qt Charts gives a label the width between two labels, less its
     // padding, and cuts a longer text short.
     const int needed = metrics.horizontalAdvance(widest) + 16;
-    for (const int count : span.label_counts)
-        if (plot_width / count >= needed)
-            return count;
-    return span.label_counts.back();
+    const auto *const fits = std::ranges::find_if(span.label_counts, [&](int count) { return plot_width / count >= needed; });
+    return fits != span.label_counts.end() ? *fits : span.label_counts.back();
 }
 
-void FrequencyChartWindow::fit_time_labels()
+void FrequencyChartWindow::fit_time_labels() const
 {
     const int count = time_labels(static_cast<int>(Chart->plotArea().width()));
     if (Axis_time->tickCount() != count)

@@ -95,7 +95,7 @@ private:
     void set_paused(bool paused);
     // The figures of the span that ends now (or at the pause).
     void show_figures();
-    void fit_time_labels();
+    void fit_time_labels() const;
 
     FrequencySeries &series_;
     std::vector<QLineSeries *> lines_;

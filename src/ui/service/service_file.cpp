@@ -15,7 +15,7 @@ namespace {
 
 QString &last_folder()
 {
-    static QString folder;
+    static QString folder = QString();
     return folder;
 }
 
