@@ -88,4 +88,18 @@ void Pty::close()
     master_ = slave_ = -1;
 }
 
+bool send_to_line(int fd, const Bytes &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno == EAGAIN;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace ux40

@@ -2,6 +2,8 @@
 // end of the line, the slave device is what the tool opens as its COM port.
 #pragma once
 
+#include "ux40-sim/bytes.h"
+
 #include <string>
 
 namespace ux40 {
@@ -40,5 +42,10 @@ private:
     std::string slave_path_;
     std::string link_;
 };
+
+// Writes bytes to the line (a master descriptor, non-blocking). If nobody
+// drains the device and its queue is full, the rest is lost, as on a line
+// with nobody listening; false only for another error.
+bool send_to_line(int fd, const Bytes &bytes);
 
 } // namespace ux40

@@ -2,6 +2,7 @@
 
 #include "ux40-sim/frame_assembler.h"
 #include "ux40-sim/log_line.h"
+#include "ux40-sim/pty.h"
 #include "ux40-sim/stop_signals.h"
 #include "ux40-sim/transmitter.h"
 
@@ -41,22 +42,6 @@ private:
     bool on_;
 };
 
-// Writes bytes to the line. If nobody drains the device and its queue is
-// full, the rest is lost, as on a line with nobody listening.
-bool send(int fd, const Bytes &bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno == EAGAIN;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 timespec until(Micros from, Micros to)
 {
     const Micros wait = std::max(to - from, Micros{0});
@@ -83,7 +68,7 @@ Ending serve(Pty &line, Module &module, Adapter &adapter, const Options &options
         }
 
         const Transmitter::Due due = transmitter.take(now);
-        if (!send(line.master(), due.bytes)) {
+        if (!send_to_line(line.master(), due.bytes)) {
             std::fprintf(stderr, "ux40-sim: writing to the line: %s\n", std::strerror(errno));
             return Ending::line_failed;
         }

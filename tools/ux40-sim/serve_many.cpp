@@ -37,22 +37,6 @@ struct Line {
     bool open = true;
 };
 
-// Writes bytes to the line; what a full queue does not take is lost, as on
-// a line with nobody listening.
-bool send(int fd, const Bytes &bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno == EAGAIN;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 int serve_many(const Options &options, const sigset_t &wait_mask)
@@ -101,7 +85,7 @@ int serve_many(const Options &options, const sigset_t &wait_mask)
             if (!line.open)
                 continue;
             const Transmitter::Due due = line.transmitter.take(now);
-            if (!send(line.pty.master(), due.bytes)) {
+            if (!send_to_line(line.pty.master(), due.bytes)) {
                 std::fprintf(stderr, "ux40-sim: %s: writing to the line: %s\n", line.pty.slave_path().c_str(),
                              std::strerror(errno));
                 close_line(line);
