@@ -125,8 +125,16 @@ private slots:
 
         const QList<QJsonObject> lines = json_lines(read_file(report));
         QCOMPARE(lines.size(), 4);
+        // The report is in the ports' natural order, which is not the order
+        // the simulators started in when a lower device number was free.
+        const auto line_of = [&lines](const QString &port) {
+            for (const QJsonObject &line : lines)
+                if (line[QStringLiteral("port")].toString() == port)
+                    return line;
+            return QJsonObject();
+        };
         for (int i = 0; i < 4; ++i) {
-            const QJsonObject &o = lines[i];
+            const QJsonObject o = line_of(ports[i]);
             QCOMPARE(o[QStringLiteral("port")].toString(), ports[i]);
             QCOMPARE(o[QStringLiteral("device")].toString(), ports[i]);
             QCOMPARE(o[QStringLiteral("command")].toString(), QStringLiteral("write"));
