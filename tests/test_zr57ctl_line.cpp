@@ -50,25 +50,8 @@ int setting(const QString &port, const char *name)
     return json_lines(read.out.toUtf8()).value(0)[QStringLiteral("settings")][QLatin1StringView(name)].toInt(-1);
 }
 
-struct Simulators {
-    std::vector<std::unique_ptr<Ux40Simulator>> sims;
-
-    QString start(const QStringList &options = {})
-    {
-        sims.push_back(std::make_unique<Ux40Simulator>(sim_program));
-        QString device = sims.back()->start(options);
-        if (device.isEmpty())
-            qFatal("ux40-sim did not start");
-        return device;
-    }
-    // Whether any simulator has received a frame.
-    bool any_frame()
-    {
-        for (const auto &sim : sims)
-            if (sim->log().contains(QStringLiteral(" rx ")))
-                return true;
-        return false;
-    }
+struct Simulators : Ux40Simulators {
+    Simulators() : Ux40Simulators(sim_program) {}
 };
 
 } // namespace

@@ -90,17 +90,8 @@ int field(const QJsonObject &o, const char *name)
 }
 
 // Simulators that end with the test.
-struct Simulators {
-    std::vector<std::unique_ptr<Ux40Simulator>> sims;
-
-    QString start(const QStringList &options = {})
-    {
-        sims.push_back(std::make_unique<Ux40Simulator>(sim_program));
-        QString device = sims.back()->start(options);
-        if (device.isEmpty())
-            qFatal("ux40-sim did not start");
-        return device;
-    }
+struct Simulators : Ux40Simulators {
+    Simulators() : Ux40Simulators(sim_program) {}
 };
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 // Starts the simulator program that `process` is set up for and returns the
 // device it announces on its first line; empty when it announced none within
 // several seconds.
@@ -40,4 +43,31 @@ private:
     QString program_;
     QProcess process_;
     QByteArray log_;
+};
+
+// The simulators a test starts, each on a pseudo-terminal of its own; they
+// stop with it (or when the test lets `sims` go).
+struct Ux40Simulators {
+    explicit Ux40Simulators(QString program) : program(std::move(program)) {}
+
+    // The device of a newly started simulator; the test ends if none starts.
+    QString start(const QStringList &options = {})
+    {
+        sims.push_back(std::make_unique<Ux40Simulator>(program));
+        QString device = sims.back()->start(options);
+        if (device.isEmpty())
+            qFatal("ux40-sim did not start");
+        return device;
+    }
+    // Whether any of them has received a frame.
+    bool any_frame()
+    {
+        for (const auto &sim : sims)
+            if (sim->log().contains(QStringLiteral(" rx ")))
+                return true;
+        return false;
+    }
+
+    QString program;
+    std::vector<std::unique_ptr<Ux40Simulator>> sims;
 };
