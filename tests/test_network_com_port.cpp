@@ -29,7 +29,7 @@ using namespace telnet_bytes;
 const QByteArray baud19200 = bytes({0, 0, 0x4B, 0});
 const QByteArray line_answers =
     sb(101, baud19200) + sb(102, "\x08") + sb(103, "\x01") + sb(104, "\x01") + sb(105, "\x01");
-const QByteArray modem_answers = sb(105, "\x08") + sb(105, "\x0C");
+const QByteArray modem_answers = sb(105, "\x09") + sb(105, "\x0C"); // DTR off, RTS off
 
 // A loopback port nobody listens on.
 quint16 closed_port()
