@@ -606,7 +606,7 @@ private slots:
         QTest::newRow("missing") << path(QStringLiteral("ttyNONE")) << "устройство не найдено";
         const QString regular = path(QStringLiteral("regular-file"));
         write_file(regular, "x");
-        QTest::newRow("regular file") << regular << "не является последовательным портом";
+        QTest::newRow("regular file") << regular << "не последовательный порт (не терминал)";
         QTest::newRow("not a terminal") << "/dev/null" << "устройство не открывается: не терминал";
     }
 

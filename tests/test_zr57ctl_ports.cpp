@@ -132,9 +132,8 @@ private slots:
         const QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("settings_refused"));
         QCOMPARE(o[QStringLiteral("message")].toString(),
-                 QStringLiteral("%1: сервер не установил параметры линии 19200 бит/с, 8N1: скорость 19200 бит/с "
-                                "(ответ 9600)")
-                     .arg(port));
+                 QStringLiteral("сервер не установил параметры линии 19200 бит/с, 8N1: скорость 19200 бит/с "
+                                "(ответ 9600)"));
     }
 };
 

@@ -217,6 +217,15 @@ QStringList Rfc2217Client::unanswered() const
     return names;
 }
 
+QStringList Rfc2217Client::unanswered_format() const
+{
+    QStringList names;
+    for (const Setting setting : {Setting::BaudRate, Setting::DataSize, Setting::Parity, Setting::StopSize})
+        if (!answered_[index(setting)])
+            names.append(setting_name(setting));
+    return names;
+}
+
 void Rfc2217Client::send_command(std::uint8_t verb, std::uint8_t option)
 {
     reply_.append(static_cast<char>(telnet::iac));

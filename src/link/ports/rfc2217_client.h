@@ -75,6 +75,9 @@ public:
     const QStringList &notes() const { return notes_; }
     // The settings not answered yet, by name ("DTR", "скорость 19200"...).
     QStringList unanswered() const;
+    // The same of the baud rate, data size, parity and stop size only: the
+    // line's format, without which no byte is understood.
+    QStringList unanswered_format() const;
 
     // The name of a setting, for messages and the trace.
     static QString setting_name(Setting setting);
