@@ -102,6 +102,10 @@ private slots:
                                      << QStringLiteral("p.csv: строка 2, поле Number_board");
         QTest::newRow("duplicate port") << QByteArray("port,Number_board\n/dev/ttyUSB0,1\n/dev/ttyUSB0,2\n")
                                         << QStringLiteral("p.csv: строка 3: порт /dev/ttyUSB0 уже задан в строке 2");
+        QTest::newRow("one device under two names")
+            << QByteArray("port,Number_board\n/dev/ttyUSB0,1\nttyUSB0,2\n")
+            << QStringLiteral("p.csv: строка 3: порт ttyUSB0 уже задан в строке 2 как /dev/ttyUSB0 (это одно "
+                              "устройство)");
         QTest::newRow("no port in a row") << QByteArray("port,Number_board\n,1\n")
                                           << QStringLiteral("p.csv: строка 2: не указан порт");
         QTest::newRow("bad port") << QByteArray("port,Number_board\ntcp://:1,1\n")

@@ -471,20 +471,35 @@ private slots:
         QVERIFY(trace_text.contains(QStringLiteral("порт закрыт")));
     }
 
-    // Two names of one device are one port.
+    // Two names of one device are one port, taken once: whatever the
+    // second name (the tool's alias, the short form, a link, a path from
+    // the working folder), the device is opened once.
+    void one_device_under_two_names_data()
+    {
+        QTest::addColumn<QString>("second"); // "@": the device's path without /dev/; "~": the test's folder
+        QTest::newRow("COM1") << "COM1";
+        QTest::newRow("short form") << "@";
+        QTest::newRow("symbolic link") << "~/names/adapter";
+        QTest::newRow("relative path") << "names/adapter";
+    }
     void one_device_under_two_names()
     {
+        QFETCH(QString, second);
         Simulators s;
         const QString port = s.start();
+        QVERIFY(port.startsWith(QStringLiteral("/dev/")));
+        QDir(dir_.path()).mkpath(QStringLiteral("names"));
+        QFile::remove(path(QStringLiteral("names/adapter")));
+        QVERIFY(QFile::link(port, path(QStringLiteral("names/adapter"))));
+        second.replace(QLatin1Char('@'), port.mid(5)).replace(QLatin1Char('~'), dir_.path());
         Ctl_setting com1;
         com1.environment << QStringLiteral("ZR57_COM1=") + port;
-        const Ctl_run run = ctl({QStringLiteral("info"), QStringLiteral("-p"), QStringLiteral("COM1"), QStringLiteral("-p"),
-                                 port, QStringLiteral("--json")},
-                                com1);
-        QCOMPARE(run.code, 0);
+        const Ctl_run run = run_in_shell(
+            program, QStringLiteral("cd '%1' && \"$ZR57CTL\" info -p %2 -p %3 --json").arg(dir_.path(), port, second),
+            com1);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
         const QList<QJsonObject> objects = json_lines(run.out);
         QCOMPARE(objects.size(), 1);
-        QCOMPARE(objects[0][QStringLiteral("port")].toString(), QStringLiteral("COM1"));
         QCOMPARE(objects[0][QStringLiteral("device")].toString(), port);
     }
 

@@ -82,8 +82,16 @@ QString bad_port(const QString &source, int row, const QString &port, const QStr
 {
     return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт «%3»: %4").arg(source).arg(row).arg(port, why);
 }
-QString port_twice(const QString &source, int row, const QString &port, int first)
+QString port_twice(const QString &source, int row, const QString &port, int first, const QString &first_port)
 {
+    if (first_port != port)
+        return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт %3 уже задан в строке %4 как %5 (это "
+                                                      "одно устройство)")
+            .arg(source)
+            .arg(row)
+            .arg(port)
+            .arg(first)
+            .arg(first_port);
     return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт %3 уже задан в строке %4")
         .arg(source)
         .arg(row)
@@ -276,8 +284,10 @@ QString parse_plan(const QByteArray &bytes, const QString &source, Plan &plan)
         if (QString why; !resolve_port_name(row.port, &why))
             return text::bad_port(source, csv.row, row.port, why);
         const QString identity = port_identity(row.port);
-        if (const qsizetype first = identities.indexOf(identity); first >= 0)
-            return text::port_twice(source, csv.row, row.port, plan.rows[static_cast<std::size_t>(first)].row);
+        if (const qsizetype first = identities.indexOf(identity); first >= 0) {
+            const Plan_row &earlier = plan.rows[static_cast<std::size_t>(first)];
+            return text::port_twice(source, csv.row, row.port, earlier.row, earlier.port);
+        }
         identities << identity;
 
         for (int c = 1; c < columns; ++c) {
