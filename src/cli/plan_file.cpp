@@ -27,10 +27,22 @@ QString empty(const QString &source)
                                        "%1: план пуст: нужна строка заголовка «port,ПОЛЕ,...» и строки портов")
         .arg(source);
 }
+QString workbook(const QString &source)
+{
+    return QCoreApplication::translate("zr57ctl", "%1: это книга электронной таблицы (xlsx, ods, xls), а не текст "
+                                                  "CSV: сохраните лист как CSV (разделитель «,» или «;»)")
+        .arg(source);
+}
 QString first_column(const QString &source, const QString &name)
 {
+    // Only a short and printable part of what stands there.
+    QString shown;
+    for (const QChar c : name.left(40))
+        shown += c.isPrint() ? c : QChar(u'\uFFFD');
+    if (name.size() > 40)
+        shown += QChar(u'…');
     return QCoreApplication::translate("zr57ctl", "%1: строка 1: первый столбец должен называться port, а не «%2»")
-        .arg(source, name);
+        .arg(source, shown);
 }
 QString unnamed_column(const QString &source, int column)
 {
@@ -239,6 +251,10 @@ std::vector<Csv_row> csv_rows(const QString &text)
 QString parse_plan(const QByteArray &bytes, const QString &source, Plan &plan)
 {
     plan = {};
+    // A workbook saved as it is: a zip archive (xlsx, ods) or an OLE2
+    // compound file (xls).
+    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return text::workbook(source);
     std::vector<Csv_row> rows = csv_rows(plan_text(bytes));
     std::erase_if(rows, [](const Csv_row &r) { return blank(r.cells); });
     if (rows.empty())
