@@ -151,19 +151,25 @@ private slots:
         QCOMPARE(again.code, 0);
         QVERIFY(shown.out.contains(again.out.section(QLatin1Char('\n'), 1, 1))); // same texts
 
-        // A file that cannot be written fails the port, whatever stood
-        // under its name before (here a pipe, which is never written to).
+        // Something that cannot take a settings file under the name (here a
+        // named pipe) is refused before the port opens: the module is not
+        // read for nothing.
         const QString pipe = path(QStringLiteral("out/pipe.z57"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        Simulators fresh;
+        const QString untouched = fresh.start();
         for (const bool json : {false, true}) {
-            QStringList arguments{QStringLiteral("read"), QStringLiteral("-p"), port, QStringLiteral("-o"), pipe};
+            QStringList arguments{QStringLiteral("read"), QStringLiteral("-p"), untouched, QStringLiteral("-o"), pipe};
             if (json)
                 arguments << QStringLiteral("--json");
             const Ctl_run refused = ctl(arguments);
-            QCOMPARE(refused.code, 1);
-            QVERIFY(refused.out.contains(json ? QStringLiteral("\"ok\":false") : QString()));
-            QVERIFY(json || refused.err.contains(QStringLiteral("файл %1 не записан: ").arg(pipe)));
+            QCOMPARE(refused.code, 2);
+            QVERIFY(refused.out.isEmpty());
+            QVERIFY2(refused.err.startsWith(
+                         QStringLiteral("zr57ctl: файл %1 не записать: это именованный канал, а не файл").arg(pipe)),
+                     qPrintable(refused.err));
         }
+        QVERIFY(!fresh.any_frame());
     }
 
     // diff against a module: the module's settings read as a source; a

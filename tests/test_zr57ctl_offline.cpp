@@ -219,6 +219,16 @@ private slots:
                                                       + path("no-dir") + " недоступна";
         QTest::newRow("output in a file's place") << QStringList{"read", "-p", port, "-o", good + "/x"}
                                                   << "не папка";
+        // An -o that cannot take a settings file is refused before any port
+        // opens.
+        QTest::newRow("output to a named pipe") << QStringList{"read", "-p", port, "-o", pipe}
+                                                << "файл " + pipe + " не записать: это именованный канал, а не файл";
+        const QString pipes = path(QStringLiteral("pipes"));
+        QDir(dir_.path()).mkpath(QStringLiteral("pipes"));
+        ::mkfifo(QFile::encodeName(pipes + QStringLiteral("/ttyB.z57")).constData(), 0600);
+        QTest::newRow("output folder with a pipe in a port's place")
+            << QStringList{"read", "-p", "/dev/ttyA", "-p", "/dev/ttyB", "-o", pipes}
+            << "файл " + pipes + "/ttyB.z57 не записать: это именованный канал, а не файл";
         QTest::newRow("two ports, one file name") << QStringList{"read", "-p", "ttyX", "-p", "/ttyX", "-o", dir_.path()}
                                                   << "дали бы одно имя файла";
         QTest::newRow("diff port without a port") << QStringList{"diff", good, "port:"} << "после port: нужен порт";
