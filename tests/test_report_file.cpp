@@ -11,37 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 using namespace cli;
 
 namespace {
-
-// Another program's hold on the report: the file's lock, kept until
-// released.
-class Lock_holder {
-public:
-    explicit Lock_holder(const QString &path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666))
-    {
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0)
-            qFatal("cannot lock %s", qPrintable(path));
-    }
-    ~Lock_holder() { release(); }
-    Lock_holder(const Lock_holder &) = delete;
-    Lock_holder &operator=(const Lock_holder &) = delete;
-    void release()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 QJsonObject line_of(const char *port)
 {
@@ -98,7 +70,7 @@ private slots:
         QFETCH(int, patience_ms);
         QFETCH(QString, meanwhile);
         QFETCH(QStringList, written);
-        Lock_holder other(report_);
+        Held_lock other(report_);
         Report_writer writer(report_, patience_ms);
         writer.append(QStringLiteral("A"), line_of("A"));
         writer.append(QStringLiteral("B"), line_of("B"));
@@ -125,7 +97,7 @@ private slots:
         writer.stop_waiting();
         writer.append(QStringLiteral("A"), line_of("A")); // the lock is free
         QCOMPARE(ports_in(report_), QStringList{"A"});
-        Lock_holder other(report_);
+        Held_lock other(report_);
         writer.append(QStringLiteral("B"), line_of("B"));
         QVERIFY(writer.idle());
         QVERIFY(writer.failed());

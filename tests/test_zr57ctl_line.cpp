@@ -22,8 +22,6 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -89,26 +87,6 @@ struct Background_ctl {
         return QString::fromUtf8(err).contains(text);
     }
     void send(int signal) const { ::kill(static_cast<pid_t>(process.processId()), signal); }
-};
-
-// Another program holding the report's lock.
-struct Report_lock {
-    int fd;
-    explicit Report_lock(const QString &path)
-        : fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666))
-    {
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            qFatal("cannot lock %s", qPrintable(path));
-    }
-    ~Report_lock() { release(); }
-    Report_lock(const Report_lock &) = delete;
-    Report_lock &operator=(const Report_lock &) = delete;
-    void release()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
 };
 
 } // namespace
@@ -475,7 +453,7 @@ private slots:
         const QString port = s.start();
         const QString report = path(QStringLiteral("locked.jsonl"));
         QFile::remove(report);
-        Report_lock other(report);
+        Held_lock other(report);
         Background_ctl run({QStringLiteral("info"), QStringLiteral("-p"), port, QStringLiteral("--report"), report});
         QVERIFY2(run.said(QStringLiteral("отчёт %1 занят другой программой: жду").arg(report)), run.err.constData());
         if (ctrl_c)
