@@ -225,7 +225,7 @@ private slots:
         // out of range.
         const QString decimals = apply_setting(r, QStringLiteral("Time_out_interf=2.55"));
         QVERIFY2(decimals.startsWith(QStringLiteral("--set Time_out_interf=2.55: Time_out_interf")), qPrintable(decimals));
-        QVERIFY2(decimals.endsWith(QStringLiteral(": «2.55»: после точки в этом поле знаков не больше 1 (от 0.5 до 99.9)")),
+        QVERIFY2(decimals.endsWith(QStringLiteral("»): после точки в этом поле знаков не больше 1 (от 0.5 до 99.9)")),
                  qPrintable(decimals));
         QVERIFY(!apply_setting(r, QStringLiteral("Number_board")).isEmpty());
     }

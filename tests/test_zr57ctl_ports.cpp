@@ -117,7 +117,8 @@ private slots:
         env.environment = {QStringLiteral("ZR57CTL_PORT=tcp://plant-box")};
         const Ctl_run bad = run_zr57ctl(program, {QStringLiteral("info")}, env);
         QCOMPARE(bad.code, 2);
-        QVERIFY2(bad.err.startsWith(QStringLiteral("zr57ctl: ZR57CTL_PORT=«tcp://plant-box»: ")), qPrintable(bad.err));
+        QVERIFY2(bad.err.startsWith(QStringLiteral("zr57ctl: ZR57CTL_PORT=«tcp://plant-box»: не указан номер порта TCP")),
+                 qPrintable(bad.err));
         env.environment = {QStringLiteral("ZR57CTL_PORT=/dev/ttyNONE*")};
         const Ctl_run pattern = run_zr57ctl(program, {QStringLiteral("info")}, env);
         QCOMPARE(pattern.code, 2);

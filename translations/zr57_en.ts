@@ -2229,8 +2229,8 @@ One module: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --veri
         <translation>the wait was cut short</translation>
     </message>
     <message>
-        <source>«%1»: после точки в этом поле знаков не больше %2 (%3)</source>
-        <translation>&quot;%1&quot;: this field takes at most %2 digits after the point (%3)</translation>
+        <source>после точки в этом поле знаков не больше %1 (%2)</source>
+        <translation>this field takes at most %1 digits after the point (%2)</translation>
     </message>
 </context>
 </TS>

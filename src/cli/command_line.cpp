@@ -181,9 +181,13 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
                                    "zr57ctl", "шаблон портов «%1» не соответствует ни одному устройству")
                                    .arg(value));
         for (const QString &p : expanded) {
-            if (QString why; !resolve_port_name(p, &why))
+            if (QString why; !resolve_port_name(p, &why)) {
+                // The reason may name the port itself: once is enough.
+                if (why.startsWith(p + QStringLiteral(": ")))
+                    why = why.mid(p.size() + 2);
                 return error(QStringLiteral("%1«%2»: %3")
                                  .arg(from_environment ? QStringLiteral("ZR57CTL_PORT=") : QStringLiteral("-p "), p, why));
+            }
             if (seen.contains(port_identity(p)))
                 continue;
             seen << port_identity(p);

@@ -198,8 +198,7 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
         if (shown)
             value = read_field(*field.rule, shown->toStdString());
         if (!value && decimals >= 0)
-            error = QCoreApplication::translate("zr57ctl", "«%1»: после точки в этом поле знаков не больше %2 (%3)")
-                        .arg(text)
+            error = QCoreApplication::translate("zr57ctl", "после точки в этом поле знаков не больше %1 (%2)")
                         .arg(decimals)
                         .arg(accepted_range(field, mask));
         else if (!value)
