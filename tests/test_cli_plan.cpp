@@ -102,6 +102,21 @@ private slots:
                                      << QStringLiteral("p.csv: строка 2, поле Number_board");
         QTest::newRow("duplicate port") << QByteArray("port,Number_board\n/dev/ttyUSB0,1\n/dev/ttyUSB0,2\n")
                                         << QStringLiteral("p.csv: строка 3: порт /dev/ttyUSB0 уже задан в строке 2");
+        QTest::newRow("one device under two names")
+            << QByteArray("port,Number_board\n/dev/ttyUSB0,1\nttyUSB0,2\n")
+            << QStringLiteral("p.csv: строка 3: порт ttyUSB0 уже задан в строке 2 как /dev/ttyUSB0 (это одно "
+                              "устройство)");
+        QTest::newRow("spreadsheet workbook (xlsx, ods)")
+            << QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00") + QByteArray(500, '\x01')
+            << QStringLiteral("p.csv: это книга электронной таблицы (xlsx, ods, xls), а не текст CSV: сохраните "
+                              "лист как CSV");
+        QTest::newRow("old spreadsheet workbook (xls)")
+            << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00") + QByteArray(500, '\x02')
+            << QStringLiteral("p.csv: это книга электронной таблицы");
+        QTest::newRow("a column name of binary bytes is shown short")
+            << QByteArray("\x01\x02") + QByteArray(500, 'A') + "\n/dev/ttyUSB0\n"
+            << QStringLiteral("p.csv: строка 1: первый столбец должен называться port, а не «\uFFFD\uFFFD") +
+                   QString(38, QLatin1Char('A')) + QStringLiteral("…»");
         QTest::newRow("no port in a row") << QByteArray("port,Number_board\n,1\n")
                                           << QStringLiteral("p.csv: строка 2: не указан порт");
         QTest::newRow("bad port") << QByteArray("port,Number_board\ntcp://:1,1\n")

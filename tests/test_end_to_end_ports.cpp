@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTcpServer>
@@ -108,6 +109,49 @@ private slots:
         open_menu(main);
         QCOMPARE(marked(main.MainMenu_COM1_sel), QStringList{"COM 3"});
         QVERIFY(!titles(main.MainMenu_COM1_sel).contains(QStringLiteral("/dev/ttyUSB7")));
+    }
+
+    // What is typed is what is opened: a port typed before that begins with
+    // the typed text is offered in the list, never completed into the field,
+    // and Return accepts the text as typed.
+    void typed_port_is_not_completed_from_earlier_ones_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("device") << "/tmp/x/ux40b" << "/tmp/x/ux40";
+        QTest::newRow("network address") << "tcp://127.0.0.1:45411" << "tcp://127.0.0.1:4541";
+        QTest::newRow("other letter case") << "/dev/TTYUSB0" << "/dev/ttyUSB0";
+    }
+    void typed_port_is_not_completed_from_earlier_ones()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QString, typed);
+        Settings_struct settings;
+        TMain main(settings);
+        type_port(main, earlier);
+        QString in_field;
+        QStringList offered;
+        when_shown<QInputDialog>([&](QInputDialog *dialog) {
+            auto *combo = dialog->findChild<QComboBox *>();
+            for (int i = 0; combo && i < combo->count(); ++i)
+                offered << combo->itemText(i);
+            QLineEdit *edit = combo ? combo->lineEdit() : nullptr;
+            if (!edit) {
+                dialog->reject();
+                return;
+            }
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, typed);
+            in_field = edit->text();
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible()) // Return only took a completion
+                dialog->reject();
+        });
+        main.Menu_sel_other->trigger();
+        QCOMPARE(offered, QStringList{earlier});
+        QCOMPARE(in_field, typed);
+        QCOMPARE(main.chosen_port(), typed);
     }
 
     // The typed device is what «Подключить» opens; the title names it while

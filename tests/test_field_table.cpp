@@ -172,6 +172,12 @@ private slots:
         QTest::newRow("half seconds 99.5") << "Time_measur" << "99.5" << qint64{198};
         QTest::newRow("half seconds 0.4") << "Time_measur" << "0.4" << qint64{-1};
         QTest::newRow("half seconds two decimals") << "Time_measur" << "0.55" << qint64{-1};
+        // A spreadsheet's two decimals: a second decimal of 0 changes nothing.
+        QTest::newRow("half seconds 2.50") << "Time_out_interf" << "2.50" << qint64{4};
+        QTest::newRow("half seconds 2,50") << "Time_out_interf" << "2,50" << qint64{4};
+        QTest::newRow("half seconds 2.500") << "Time_measur" << "2.500" << qint64{4};
+        QTest::newRow("pause 7.670") << "Time_start" << "7.670" << qint64{255};
+        QTest::newRow("whole zeros still count") << "Number_board" << "0170" << qint64{-1};
         QTest::newRow("half seconds two points") << "Time_measur" << "1.2.3" << qint64{-1};
         QTest::newRow("pause 7.67") << "Time_start" << "7.67" << qint64{255};
         QTest::newRow("pause 7.68") << "Time_start" << "7.68" << qint64{-1};
@@ -215,6 +221,12 @@ private slots:
         QVERIFY(bad.contains(QStringLiteral("Неверное значение номера модуля.")));
         QCOMPARE(r.Number_board, std::uint8_t{17});
         QVERIFY(apply_setting(r, QStringLiteral("Nope=1")).contains(QStringLiteral("Nope")));
+        // A second decimal that is not 0 is refused as such, not as a value
+        // out of range.
+        const QString decimals = apply_setting(r, QStringLiteral("Time_out_interf=2.55"));
+        QVERIFY2(decimals.startsWith(QStringLiteral("--set Time_out_interf=2.55: Time_out_interf")), qPrintable(decimals));
+        QVERIFY2(decimals.endsWith(QStringLiteral("»): после точки в этом поле знаков не больше 1 (от 0.5 до 99.9)")),
+                 qPrintable(decimals));
         QVERIFY(!apply_setting(r, QStringLiteral("Number_board")).isEmpty());
     }
 };

@@ -29,7 +29,7 @@ using namespace telnet_bytes;
 const QByteArray baud19200 = bytes({0, 0, 0x4B, 0});
 const QByteArray line_answers =
     sb(101, baud19200) + sb(102, "\x08") + sb(103, "\x01") + sb(104, "\x01") + sb(105, "\x01");
-const QByteArray modem_answers = sb(105, "\x08") + sb(105, "\x0C");
+const QByteArray modem_answers = sb(105, "\x09") + sb(105, "\x0C"); // DTR off, RTS off
 
 // A loopback port nobody listens on.
 quint16 closed_port()
@@ -175,17 +175,6 @@ private slots:
         port.Close();
     }
 
-    void rfc2217_goes_on_when_the_server_says_nothing()
-    {
-        ScriptedServer server([](Peer &peer) { peer.read_at_least(1000); });
-        NetworkComPort port;
-        Taps taps(port);
-        port.Open(server.address("rfc2217"));
-        QVERIFY(port.IsOpen());
-        QCOMPARE(taps.notes.size(), 1);
-        port.Close();
-    }
-
     void failures_data()
     {
         QTest::addColumn<Script>("script");
@@ -221,6 +210,38 @@ private slots:
         QTest::newRow("closed while setting the line")
             << Script([](Peer &peer) { peer.read_at_least(15); }) << "rfc2217"
             << PortProblem::Closed << "закрыл";
+        // A server that does not speak RFC 2217 within its second is told
+        // apart from a module that does not answer.
+        QTest::newRow("silent listener")
+            << Script([](Peer &peer) { peer.read_at_least(1000); }) << "rfc2217" << PortProblem::NotRfc2217
+            << "RFC 2217";
+        QTest::newRow("raw port: the line's bytes, no Telnet")
+            << Script([](Peer &peer) {
+                   peer.read_at_least(15);
+                   peer.write(bytes({'\xC4', 0x00}));
+                   peer.read_at_least(1000);
+               })
+            << "rfc2217" << PortProblem::NotRfc2217 << "RFC 2217";
+        QTest::newRow("Telnet without COM-port control")
+            << Script([](Peer &peer) {
+                   peer.read_at_least(15);
+                   peer.write(bytes({IAC, DO, 0, IAC, WILL, 0}));
+                   peer.read_at_least(1000);
+               })
+            << "rfc2217" << PortProblem::NotRfc2217 << "COM-PORT-OPTION";
+        QTest::newRow("COM-port control taken, the line's format never confirmed")
+            << Script([](Peer &peer) {
+                   peer.read_at_least(15);
+                   peer.write(bytes({IAC, DO, COM}));
+                   peer.read_settings();
+                   peer.write(sb(101, baud19200));
+                   peer.read_at_least(1000);
+               })
+            << "rfc2217" << PortProblem::TimedOut << "8 бит данных, без чётности, 1 стоповый бит";
+        // ser2net puts a second client of a line out with a few words.
+        QTest::newRow("line in use by another client")
+            << Script([](Peer &peer) { peer.write("Port already in use\r\n"); }) << "rfc2217"
+            << PortProblem::Busy << "«Port already in use»";
     }
     void failures()
     {
@@ -301,6 +322,20 @@ private slots:
         for (const int fd : waiting)
             ::close(fd);
         ::close(listener);
+    }
+
+    // The same words over a raw connection come once it is open.
+    void raw_line_in_use_by_another_client()
+    {
+        ScriptedServer server([](Peer &peer) { peer.write("Port already in use\r\n"); });
+        NetworkComPort port;
+        Taps taps(port);
+        port.Open(server.address("tcp"));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.problem, PortProblem::Busy, 5000);
+        QCOMPARE(taps.failure, QStringLiteral("%1: линия занята другим клиентом сервера (сервер ответил «Port "
+                                              "already in use» и закрыл соединение)")
+                                   .arg(server.address("tcp")));
+        QVERIFY(!port.IsOpen());
     }
 
     void closed_after_opening_is_reported_once_and_never_after_close()

@@ -31,13 +31,24 @@ QByteArray sb(char command, const QByteArray &value)
 }
 
 const QByteArray baud19200 = bytes({0, 0, 0x4B, 0});
+
+// SET-CONTROL's values as RFC 2217 (section 3) numbers them: the ones the
+// line's settings touch.
+namespace set_control {
+constexpr char no_flow_control = 1;
+constexpr char dtr_on = 8;
+constexpr char dtr_off = 9;
+constexpr char rts_on = 11;
+constexpr char rts_off = 12;
+} // namespace set_control
 const QByteArray baud9600 = bytes({0, 0, 0x25, static_cast<char>(0x80)});
 
 // The server's answers to every setting as asked.
 QByteArray all_answers()
 {
-    return sb(101, baud19200) + sb(102, "\x08") + sb(103, "\x01") + sb(104, "\x01") + sb(105, "\x01") +
-           sb(105, "\x08") + sb(105, "\x0C");
+    return sb(101, baud19200) + sb(102, "\x08") + sb(103, "\x01") + sb(104, "\x01") +
+           sb(105, bytes({set_control::no_flow_control})) + sb(105, bytes({set_control::dtr_off})) +
+           sb(105, bytes({set_control::rts_off}));
 }
 
 // A client whose offer the server has taken: COM-port control and binary
@@ -69,7 +80,8 @@ private slots:
         client.receive(bytes({IAC, DO, COM}));
         QVERIFY(client.com_port_agreed());
         QCOMPARE(client.take_reply(), sb(1, baud19200) + sb(2, "\x08") + sb(3, "\x01") + sb(4, "\x01") +
-                                          sb(5, "\x01") + sb(5, "\x08") + sb(5, "\x0C"));
+                                          sb(5, bytes({set_control::no_flow_control})) +
+                                          sb(5, bytes({set_control::dtr_off})) + sb(5, bytes({set_control::rts_off})));
         client.receive(bytes({IAC, DO, COM}));
         QCOMPARE(client.take_reply(), QByteArray());
         QCOMPARE(client.take_data(), QByteArray());
@@ -139,9 +151,9 @@ private slots:
                                                   << QStringList() << 0;
         QTest::newRow("even parity is a refusal") << sb(103, "\x03") << false << false << 2 << 3u << none << 0;
         QTest::newRow("2 stop bits is a refusal") << sb(104, "\x02") << false << false << 3 << 2u << none << 0;
-        QTest::newRow("other flow control is only noted")
+        QTest::newRow("other flow control, DTR and RTS on are only noted")
             << sb(101, baud19200) + sb(102, "\x08") + sb(103, "\x01") + sb(104, "\x01") + sb(105, "\x03") +
-                   sb(105, "\x09") + sb(105, "\x0B")
+                   sb(105, bytes({set_control::dtr_on})) + sb(105, bytes({set_control::rts_on}))
             << true << true << -1 << 0u << none << 3;
         QTest::newRow("break and inbound flow answers count for nothing")
             << sb(105, "\x05") + sb(105, "\x0E") << false << false << -1 << 0u << none << 0;
@@ -174,6 +186,35 @@ private slots:
         }
         QCOMPARE(client.notes().size(), notes);
         QCOMPARE(client.take_data(), QByteArray());
+    }
+
+    // The line's modem lines stay inactive: of SET-CONTROL's values (RFC
+    // 2217's numbers, not the client's), the client sends those that turn
+    // DTR and RTS off and no flow control, never those that turn them on;
+    // the server's answer of the value asked is a confirmation, any other
+    // one a note.
+    void set_control_values_are_the_rfcs_data()
+    {
+        QTest::addColumn<char>("value");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<int>("notes_when_answered");
+        QTest::newRow("1 use no flow control") << set_control::no_flow_control << true << 0;
+        QTest::newRow("8 set DTR on") << set_control::dtr_on << false << 1;
+        QTest::newRow("9 set DTR off") << set_control::dtr_off << true << 0;
+        QTest::newRow("11 set RTS on") << set_control::rts_on << false << 1;
+        QTest::newRow("12 set RTS off") << set_control::rts_off << true << 0;
+    }
+    void set_control_values_are_the_rfcs()
+    {
+        QFETCH(char, value);
+        QFETCH(bool, sent);
+        QFETCH(int, notes_when_answered);
+        Rfc2217Client client;
+        client.start();
+        client.receive(bytes({IAC, DO, COM}));
+        QCOMPARE(client.take_reply().contains(sb(5, bytes({value}))), sent);
+        client.receive(sb(105, bytes({value})));
+        QCOMPARE(client.notes().size(), notes_when_answered);
     }
 
     void refusing_com_port_control_refuses_the_settings()

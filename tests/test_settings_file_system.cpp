@@ -129,8 +129,13 @@ private slots:
         QString said;
         QVERIFY(!write_settings_file(dir_.filePath(QStringLiteral("no/such/folder.z57")), record, &said));
         QCOMPARE(said, QStringLiteral("нет такого файла или каталога"));
+        // What stands under the name is named, as when reading.
         QVERIFY(!write_settings_file(dir_.path(), record, &said));
-        QCOMPARE(said, QStringLiteral("это каталог"));
+        QCOMPARE(said, QStringLiteral("это каталог, а не файл"));
+        const QByteArray pipe = QFile::encodeName(dir_.filePath(QStringLiteral("written-pipe.z57")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        QVERIFY(!write_settings_file(QFile::decodeName(pipe), record, &said));
+        QCOMPARE(said, QStringLiteral("это именованный канал, а не файл"));
         QCOMPARE(system_error_text(ENOSPC), QStringLiteral("нет места на устройстве"));
         QVERIFY(system_error_text(4000).contains(QStringLiteral("4000")));
     }

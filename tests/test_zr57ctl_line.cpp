@@ -5,19 +5,24 @@
 // limit of a minute; nothing depends on how fast the machine is.
 #include "settings/settings_file.h"
 #include "support/files.h"
+#include "support/pseudo_terminal.h"
 #include "support/sample_record.h"
 #include "support/ux40_simulator.h"
 #include "support/zr57ctl_run.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +57,36 @@ int setting(const QString &port, const char *name)
 
 struct Simulators : Ux40Simulators {
     Simulators() : Ux40Simulators(sim_program) {}
+};
+
+// zr57ctl started in the background, for a test that acts while it runs.
+struct Background_ctl {
+    QProcess process;
+    QByteArray err;
+
+    explicit Background_ctl(const QStringList &arguments) { process.start(program, arguments); }
+    ~Background_ctl()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    // Waits until its standard error holds `text`; false when it did not
+    // come.
+    bool said(const QString &text)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QString::fromUtf8(err).contains(text) && clock.elapsed() < 30'000
+               && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(100);
+            err += process.readAllStandardError();
+        }
+        err += process.readAllStandardError();
+        return QString::fromUtf8(err).contains(text);
+    }
+    void send(int signal) const { ::kill(static_cast<pid_t>(process.processId()), signal); }
 };
 
 } // namespace
@@ -201,14 +236,17 @@ private slots:
                                  QStringLiteral("-p"), missing_once, QStringLiteral("--verify"), QStringLiteral("--retries"),
                                  QStringLiteral("2"), QStringLiteral("--report"), report, QStringLiteral("--trace"), trace});
         QCOMPARE(run.code, 0);
+        // A port's line goes in as the port ends: found by its port.
         const QList<QJsonObject> lines = json_lines(read_file(report));
         QCOMPARE(lines.size(), 2);
-        const QStringList first_codes{QStringLiteral("no_answer"), QStringLiteral("module_not_found")};
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(lines[i][QStringLiteral("ok")].toBool(), true);
-            const QJsonArray attempts = lines[i][QStringLiteral("attempts")].toArray();
+        const QMap<QString, QString> first_codes{{silent_once, QStringLiteral("no_answer")},
+                                                 {missing_once, QStringLiteral("module_not_found")}};
+        for (const QJsonObject &line : lines) {
+            QCOMPARE(line[QStringLiteral("ok")].toBool(), true);
+            const QJsonArray attempts = line[QStringLiteral("attempts")].toArray();
             QCOMPARE(attempts.size(), 2);
-            QCOMPARE(attempts[0][QStringLiteral("error")].toString(), first_codes[i]);
+            QCOMPARE(attempts[0][QStringLiteral("error")].toString(),
+                     first_codes.value(line[QStringLiteral("port")].toString()));
             QCOMPARE(attempts[1][QStringLiteral("status")].toString(), QStringLiteral("done"));
         }
         QCOMPARE(QString::fromUtf8(read_file(trace)).count(QStringLiteral("попытка 2 из 3")), 2);
@@ -224,9 +262,12 @@ private slots:
         QCOMPARE(refused.code, 1);
         const QList<QJsonObject> refused_lines = json_lines(read_file(refused_report));
         QCOMPARE(refused_lines.size(), 2);
-        for (const QJsonObject &o : refused_lines)
+        for (const QJsonObject &o : refused_lines) {
             QCOMPARE(o[QStringLiteral("attempts")].toArray().size(), 1);
-        QCOMPARE(refused_lines[1][QStringLiteral("status")].toString(), QStringLiteral("differs"));
+            QCOMPARE(o[QStringLiteral("status")].toString(),
+                     o[QStringLiteral("port")].toString() == corrupting ? QStringLiteral("differs")
+                                                                       : QStringLiteral("failed"));
+        }
     }
 
     // Two programs appending to one report at once: every line whole, none
@@ -371,6 +412,68 @@ private slots:
         sim.terminate();
         QVERIFY(sim.waitForFinished(10'000));
         QCOMPARE(sim.exitCode(), 0);
+    }
+
+    // A port's line is in the report as soon as the port has ended: a run
+    // killed while another port still waits keeps it.
+    void report_line_as_each_port_ends()
+    {
+        Simulators s;
+        const QString done = s.start();
+        PseudoTerminal silent; // a line nobody answers on, waited for long
+        QVERIFY(silent.ok());
+        const QString report = path(QStringLiteral("killed.jsonl"));
+        QFile::remove(report);
+        Background_ctl run({QStringLiteral("info"), QStringLiteral("-p"), done, QStringLiteral("-p"),
+                            silent.slave_path(), QStringLiteral("--timeout"), QStringLiteral("600000"),
+                            QStringLiteral("--report"), report});
+        QTRY_VERIFY_WITH_TIMEOUT(read_file(report).endsWith('\n'), 30'000);
+        QCOMPARE(run.process.state(), QProcess::Running);
+        run.send(SIGKILL);
+        QVERIFY(run.process.waitForFinished(30'000));
+        const QList<QJsonObject> lines = json_lines(read_file(report));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0][QStringLiteral("port")].toString(), done);
+        QCOMPARE(lines[0][QStringLiteral("ok")].toBool(), true);
+    }
+
+    // Another program holds the report's lock: zr57ctl says that it waits;
+    // the line goes in once the lock is free, and Ctrl+C ends the wait (the
+    // line not written named).
+    void report_lock_wait_is_said_and_ends_data()
+    {
+        QTest::addColumn<bool>("ctrl_c");
+        QTest::newRow("lock released") << false;
+        QTest::newRow("Ctrl+C") << true;
+    }
+    void report_lock_wait_is_said_and_ends()
+    {
+        QFETCH(bool, ctrl_c);
+        Simulators s;
+        const QString port = s.start();
+        const QString report = path(QStringLiteral("locked.jsonl"));
+        QFile::remove(report);
+        Held_lock other(report);
+        Background_ctl run({QStringLiteral("info"), QStringLiteral("-p"), port, QStringLiteral("--report"), report});
+        QVERIFY2(run.said(QStringLiteral("отчёт %1 занят другой программой: жду").arg(report)), run.err.constData());
+        if (ctrl_c)
+            run.send(SIGINT);
+        else
+            other.release();
+        QVERIFY(run.process.waitForFinished(30'000));
+        run.err += run.process.readAllStandardError();
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        if (ctrl_c) {
+            QCOMPARE(run.process.exitCode(), 130);
+            QVERIFY2(run.err.contains(QStringLiteral("отчёт %1 не записан: ожидание прервано (нет строк портов %2)")
+                                          .arg(report, port)
+                                          .toUtf8()),
+                     run.err.constData());
+            QCOMPARE(read_file(report), QByteArray());
+        } else {
+            QCOMPARE(run.process.exitCode(), 0);
+            QCOMPARE(json_lines(read_file(report)).size(), 1);
+        }
     }
 
     // A report that cannot be written fails the run once the modules are

@@ -151,19 +151,25 @@ private slots:
         QCOMPARE(again.code, 0);
         QVERIFY(shown.out.contains(again.out.section(QLatin1Char('\n'), 1, 1))); // same texts
 
-        // A file that cannot be written fails the port, whatever stood
-        // under its name before (here a pipe, which is never written to).
+        // Something that cannot take a settings file under the name (here a
+        // named pipe) is refused before the port opens: the module is not
+        // read for nothing.
         const QString pipe = path(QStringLiteral("out/pipe.z57"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        Simulators fresh;
+        const QString untouched = fresh.start();
         for (const bool json : {false, true}) {
-            QStringList arguments{QStringLiteral("read"), QStringLiteral("-p"), port, QStringLiteral("-o"), pipe};
+            QStringList arguments{QStringLiteral("read"), QStringLiteral("-p"), untouched, QStringLiteral("-o"), pipe};
             if (json)
                 arguments << QStringLiteral("--json");
             const Ctl_run refused = ctl(arguments);
-            QCOMPARE(refused.code, 1);
-            QVERIFY(refused.out.contains(json ? QStringLiteral("\"ok\":false") : QString()));
-            QVERIFY(json || refused.err.contains(QStringLiteral("файл %1 не записан: ").arg(pipe)));
+            QCOMPARE(refused.code, 2);
+            QVERIFY(refused.out.isEmpty());
+            QVERIFY2(refused.err.startsWith(
+                         QStringLiteral("zr57ctl: файл %1 не записать: это именованный канал, а не файл").arg(pipe)),
+                     qPrintable(refused.err));
         }
+        QVERIFY(!fresh.any_frame());
     }
 
     // diff against a module: the module's settings read as a source; a
@@ -471,20 +477,35 @@ private slots:
         QVERIFY(trace_text.contains(QStringLiteral("порт закрыт")));
     }
 
-    // Two names of one device are one port.
+    // Two names of one device are one port, taken once: whatever the
+    // second name (the tool's alias, the short form, a link, a path from
+    // the working folder), the device is opened once.
+    void one_device_under_two_names_data()
+    {
+        QTest::addColumn<QString>("second"); // "@": the device's path without /dev/; "~": the test's folder
+        QTest::newRow("COM1") << "COM1";
+        QTest::newRow("short form") << "@";
+        QTest::newRow("symbolic link") << "~/names/adapter";
+        QTest::newRow("relative path") << "names/adapter";
+    }
     void one_device_under_two_names()
     {
+        QFETCH(QString, second);
         Simulators s;
         const QString port = s.start();
+        QVERIFY(port.startsWith(QStringLiteral("/dev/")));
+        QDir(dir_.path()).mkpath(QStringLiteral("names"));
+        QFile::remove(path(QStringLiteral("names/adapter")));
+        QVERIFY(QFile::link(port, path(QStringLiteral("names/adapter"))));
+        second.replace(QLatin1Char('@'), port.mid(5)).replace(QLatin1Char('~'), dir_.path());
         Ctl_setting com1;
         com1.environment << QStringLiteral("ZR57_COM1=") + port;
-        const Ctl_run run = ctl({QStringLiteral("info"), QStringLiteral("-p"), QStringLiteral("COM1"), QStringLiteral("-p"),
-                                 port, QStringLiteral("--json")},
-                                com1);
-        QCOMPARE(run.code, 0);
+        const Ctl_run run = run_in_shell(
+            program, QStringLiteral("cd '%1' && \"$ZR57CTL\" info -p %2 -p %3 --json").arg(dir_.path(), port, second),
+            com1);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
         const QList<QJsonObject> objects = json_lines(run.out);
         QCOMPARE(objects.size(), 1);
-        QCOMPARE(objects[0][QStringLiteral("port")].toString(), QStringLiteral("COM1"));
         QCOMPARE(objects[0][QStringLiteral("device")].toString(), port);
     }
 
@@ -606,7 +627,7 @@ private slots:
         QTest::newRow("missing") << path(QStringLiteral("ttyNONE")) << "устройство не найдено";
         const QString regular = path(QStringLiteral("regular-file"));
         write_file(regular, "x");
-        QTest::newRow("regular file") << regular << "не является последовательным портом";
+        QTest::newRow("regular file") << regular << "не последовательный порт (не терминал)";
         QTest::newRow("not a terminal") << "/dev/null" << "устройство не открывается: не терминал";
     }
 

@@ -274,8 +274,26 @@ private slots:
         QCOMPARE(read.process.exitCode(), 1);
         const QJsonObject o = json_of(QString::fromUtf8(read.process.readAllStandardOutput()));
         QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("connection_closed"));
-        QCOMPARE(o[QStringLiteral("message")].toString(),
-                 QStringLiteral("%1: сервер закрыл соединение").arg(server.address()));
+        QCOMPARE(o[QStringLiteral("message")].toString(), QStringLiteral("сервер закрыл соединение"));
+    }
+
+    // rfc2217:// to a port that passes raw bytes: the server is said not to
+    // speak RFC 2217 (not "no answer from the adapter"), and no frame goes
+    // down the line, only the offer of the options.
+    void rfc2217_address_of_a_raw_port()
+    {
+        const auto sim = start_sim();
+        Ser2net server(dir_.path(), Ser2net::Kind::Raw, link(), QStringLiteral("19200n81"));
+        const QString port = QStringLiteral("rfc2217://127.0.0.1:%1").arg(server.port());
+        const Ctl_run run = ctl({QStringLiteral("info"), QStringLiteral("-p"), port, QStringLiteral("--json")});
+        QCOMPARE(run.code, 1);
+        const QJsonObject o = json_of(run.out);
+        QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("not_rfc2217"));
+        QCOMPARE(o[QStringLiteral("stage")].toString(), QStringLiteral("connect"));
+        QVERIFY2(o[QStringLiteral("hint")].toString().contains(QStringLiteral("tcp://127.0.0.1:%1").arg(server.port())),
+                 qPrintable(o[QStringLiteral("hint")].toString()));
+        QTRY_VERIFY_WITH_TIMEOUT(sim->log().contains(QStringLiteral("ff fb 2c")), 10'000);
+        QVERIFY2(!sim->log().contains(QStringLiteral("10 28 30")), qPrintable(sim->log()));
     }
 
     void refused_port()
@@ -285,14 +303,15 @@ private slots:
         QCOMPARE(run.code, 1);
         const QJsonObject o = json_of(run.out);
         QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("connection_refused"));
-        QCOMPARE(o[QStringLiteral("message")].toString(), QStringLiteral("%1: сервер отказал в соединении").arg(port));
+        QCOMPARE(o[QStringLiteral("message")].toString(), QStringLiteral("сервер отказал в соединении"));
+        // The port's line names the address once.
         const Ctl_run text = ctl({QStringLiteral("info"), QStringLiteral("-p"), port});
         QCOMPARE(text.code, 1);
-        QVERIFY2(text.err.contains(QStringLiteral("сервер отказал в соединении")), qPrintable(text.err));
+        QCOMPARE(text.err, QStringLiteral("%1: сервер отказал в соединении\n").arg(port));
     }
 
     // ser2net lets one client use the line: the second is let in and
-    // put out again.
+    // put out again, with ser2net's words that the line is in use.
     void second_client_while_the_first_holds_the_line_data()
     {
         QTest::addColumn<int>("kind");
@@ -311,8 +330,9 @@ private slots:
         const Ctl_run run = ctl({QStringLiteral("info"), QStringLiteral("-p"), server.address(), QStringLiteral("--json")});
         QCOMPARE(run.code, 1);
         const QJsonObject o = json_of(run.out);
-        QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("connection_closed"));
-        QVERIFY(o[QStringLiteral("message")].toString().startsWith(server.address()));
+        QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("port_busy"));
+        QVERIFY2(o[QStringLiteral("message")].toString().startsWith(QStringLiteral("линия занята другим клиентом")),
+                 qPrintable(o[QStringLiteral("message")].toString()));
         QCOMPARE(first.state(), QAbstractSocket::ConnectedState);
     }
 };

@@ -219,6 +219,24 @@ private slots:
                                                       + path("no-dir") + " недоступна";
         QTest::newRow("output in a file's place") << QStringList{"read", "-p", port, "-o", good + "/x"}
                                                   << "не папка";
+        // An -o that cannot take a settings file is refused before any port
+        // opens.
+        QTest::newRow("output to a named pipe") << QStringList{"read", "-p", port, "-o", pipe}
+                                                << "файл " + pipe + " не записать: это именованный канал, а не файл";
+        const QString pipes = path(QStringLiteral("pipes"));
+        QDir(dir_.path()).mkpath(QStringLiteral("pipes"));
+        ::mkfifo(QFile::encodeName(pipes + QStringLiteral("/ttyB.z57")).constData(), 0600);
+        QTest::newRow("output folder with a pipe in a port's place")
+            << QStringList{"read", "-p", "/dev/ttyA", "-p", "/dev/ttyB", "-o", pipes}
+            << "файл " + pipes + "/ttyB.z57 не записать: это именованный канал, а не файл";
+        // So is a report that cannot be appended to.
+        QTest::newRow("report folder missing")
+            << QStringList{"info", "-p", port, "--report", path("no-dir/r.jsonl")}
+            << "отчёт " + path("no-dir/r.jsonl") + " не открыть для дописывания: нет такого файла или каталога";
+        QTest::newRow("report in a folder's place") << QStringList{"info", "-p", port, "--report", dir_.path()}
+                                                    << "отчёт " + dir_.path() + " не открыть для дописывания: ";
+        QTest::newRow("report under a file") << QStringList{"info", "-p", port, "--report", good + "/r.jsonl"}
+                                             << "не открыть для дописывания: ";
         QTest::newRow("two ports, one file name") << QStringList{"read", "-p", "ttyX", "-p", "/ttyX", "-o", dir_.path()}
                                                   << "дали бы одно имя файла";
         QTest::newRow("diff port without a port") << QStringList{"diff", good, "port:"} << "после port: нужен порт";

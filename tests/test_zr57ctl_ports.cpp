@@ -113,6 +113,17 @@ private slots:
         const Ctl_run none = run_zr57ctl(program, {QStringLiteral("info")});
         QCOMPARE(none.code, 2);
         QVERIFY(none.err.contains(QStringLiteral("ZR57CTL_PORT")));
+        // Its errors name the variable, not a -p that was never given.
+        env.environment = {QStringLiteral("ZR57CTL_PORT=tcp://plant-box")};
+        const Ctl_run bad = run_zr57ctl(program, {QStringLiteral("info")}, env);
+        QCOMPARE(bad.code, 2);
+        QVERIFY2(bad.err.startsWith(QStringLiteral("zr57ctl: ZR57CTL_PORT=«tcp://plant-box»: не указан номер порта TCP")),
+                 qPrintable(bad.err));
+        env.environment = {QStringLiteral("ZR57CTL_PORT=/dev/ttyNONE*")};
+        const Ctl_run pattern = run_zr57ctl(program, {QStringLiteral("info")}, env);
+        QCOMPARE(pattern.code, 2);
+        QVERIFY2(pattern.err.startsWith(QStringLiteral("zr57ctl: ZR57CTL_PORT: шаблон портов «/dev/ttyNONE*»")),
+                 qPrintable(pattern.err));
     }
 
     void settings_refused_by_the_server()
@@ -132,9 +143,8 @@ private slots:
         const QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("settings_refused"));
         QCOMPARE(o[QStringLiteral("message")].toString(),
-                 QStringLiteral("%1: сервер не установил параметры линии 19200 бит/с, 8N1: скорость 19200 бит/с "
-                                "(ответ 9600)")
-                     .arg(port));
+                 QStringLiteral("сервер не установил параметры линии 19200 бит/с, 8N1: скорость 19200 бит/с "
+                                "(ответ 9600)"));
     }
 };
 

@@ -325,16 +325,28 @@
         <translation>%1: the server did not set the line to 19200 bit/s, 8N1: %2 (answer %3)</translation>
     </message>
     <message>
-        <source>%1: сервер не ответил на запрос управления линией (RFC 2217)</source>
-        <translation>%1: the server did not answer the request for line control (RFC 2217)</translation>
-    </message>
-    <message>
         <source>%1: сервер не подтвердил: %2</source>
         <translation>%1: the server did not confirm: %2</translation>
     </message>
     <message>
         <source>%1: сервер не установил параметры линии 19200 бит/с, 8N1</source>
         <translation>%1: the server did not set the line to 19200 bit/s, 8N1</translation>
+    </message>
+    <message>
+        <source>%1: сервер не ответил за %2 с на согласование RFC 2217 (управление линией, COM-PORT-OPTION): это не сервер RFC 2217</source>
+        <translation>%1: the server did not answer the RFC 2217 negotiation (line control, COM-PORT-OPTION) within %2 s: it is no RFC 2217 server</translation>
+    </message>
+    <message>
+        <source>Если этот порт сервера передаёт байты как есть, без Telnet, задайте его адресом tcp://%1.</source>
+        <translation>If this port of the server passes the bytes as they are, without Telnet, give it as tcp://%1.</translation>
+    </message>
+    <message>
+        <source>%1: сервер RFC 2217 не подтвердил за %2 с параметры линии: %3</source>
+        <translation>%1: the RFC 2217 server did not confirm the line settings within %2 s: %3</translation>
+    </message>
+    <message>
+        <source>%1: линия занята другим клиентом сервера (сервер ответил «%2» и закрыл соединение)</source>
+        <translation>%1: the line is busy with another client of the server (the server said &quot;%2&quot; and closed the connection)</translation>
     </message>
 </context>
 <context>
@@ -1404,10 +1416,6 @@ Reason: %2</translation>
         <source>сообщение: %1</source>
         <translation>message: %1</translation>
     </message>
-    <message>
-        <source>порт: %1</source>
-        <translation>port: %1</translation>
-    </message>
 </context>
 <context>
     <name>zr57ctl</name>
@@ -1826,10 +1834,6 @@ More: zr57ctl --help</translation>
         <translation>free</translation>
     </message>
     <message>
-        <source>отчёт %1 не записан: %2</source>
-        <translation>report %1 not written: %2</translation>
-    </message>
-    <message>
         <source>попытка %1 из %2 после отказа линии (%3): %4</source>
         <translation>attempt %1 of %2 after a line failure (%3): %4</translation>
     </message>
@@ -2183,6 +2187,50 @@ Example: eight modules on a line, each with its own number and address
     --retries 2 --report line-report.jsonl
 One module: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --verify
 </translation>
+    </message>
+    <message>
+        <source>ZR57CTL_PORT: шаблон портов «%1» не соответствует ни одному устройству</source>
+        <translation>ZR57CTL_PORT: the port pattern &quot;%1&quot; matches no device</translation>
+    </message>
+    <message>
+        <source>%1: это книга электронной таблицы (xlsx, ods, xls), а не текст CSV: сохраните лист как CSV (разделитель «,» или «;»)</source>
+        <translation>%1: this is a spreadsheet workbook (xlsx, ods, xls), not CSV text: save the sheet as CSV (separator &quot;,&quot; or &quot;;&quot;)</translation>
+    </message>
+    <message>
+        <source>%1: строка %2: порт %3 уже задан в строке %4 как %5 (это одно устройство)</source>
+        <translation>%1: row %2: port %3 is already given in row %4 as %5 (one device)</translation>
+    </message>
+    <message>
+        <source>не последовательный порт (не терминал)</source>
+        <translation>not a serial port (not a terminal)</translation>
+    </message>
+    <message>
+        <source>%1 — не последовательный порт (не терминал)</source>
+        <translation>%1 is not a serial port (not a terminal)</translation>
+    </message>
+    <message>
+        <source>отчёт %1 не открыть для дописывания: %2</source>
+        <translation>report %1 cannot be opened for appending: %2</translation>
+    </message>
+    <message>
+        <source>отчёт %1 не записан: %2 (нет строк портов %3)</source>
+        <translation>report %1 not written: %2 (no lines for the ports %3)</translation>
+    </message>
+    <message>
+        <source>отчёт %1 занят другой программой: жду до %2 с (Ctrl+C — не ждать)</source>
+        <translation>report %1 is held by another program: waiting up to %2 s (Ctrl+C: do not wait)</translation>
+    </message>
+    <message>
+        <source>другая программа держит его дольше %1 с</source>
+        <translation>another program holds it longer than %1 s</translation>
+    </message>
+    <message>
+        <source>ожидание прервано</source>
+        <translation>the wait was cut short</translation>
+    </message>
+    <message>
+        <source>после точки в этом поле знаков не больше %1 (%2)</source>
+        <translation>this field takes at most %1 digits after the point (%2)</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "settings/system_errors.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <unistd.h>
 
@@ -72,7 +73,9 @@ void keep_settings(Port_report &report)
 }
 
 // The commands that talk to modules: info, read, write, reset, store,
-// monitor.
+// monitor. Each port's outcome is kept as the port ends (read -o: its file;
+// --report: its line); the outcomes are printed in the ports' order once
+// all have ended.
 int run_ports(const Cli_request &request, const std::vector<SessionPlan> &plans)
 {
     QStringList files;
@@ -84,33 +87,48 @@ int run_ports(const Cli_request &request, const std::vector<SessionPlan> &plans)
         }
         files = out.files;
     }
+    std::optional<Report_writer> report;
+    if (!request.report.isEmpty()) {
+        if (const QString problem = report_problem(request.report); !problem.isEmpty()) {
+            print_error(problem);
+            return exit_status::bad_input;
+        }
+        report.emplace(request.report);
+    }
+
+    std::vector<Port_report> reports(static_cast<std::size_t>(request.ports.size()));
+    Run_hooks hooks;
+    hooks.port_ended = [&](std::size_t i, const Port_run &run) {
+        Port_report port = report_of(*run.sessions[i]);
+        port.file = files.value(static_cast<qsizetype>(i));
+        keep_settings(port);
+        if (report)
+            report->append(port.port, report_line(request, port, run.earlier[i], run.ended[i]));
+        reports[i] = std::move(port);
+    };
+    hooks.interrupted = [&report] {
+        if (report)
+            report->stop_waiting();
+    };
     Interruptions interruptions({});
-    const std::optional<Port_run> run = run_ports(request, plans, interruptions);
+    const std::optional<Port_run> run = run_ports(request, plans, interruptions, hooks);
     if (!run)
         return exit_status::bad_input;
 
-    std::vector<Port_report> reports;
-    QList<QJsonObject> report_lines;
-    for (std::size_t i = 0; i < run->sessions.size(); ++i) {
-        Port_report report = report_of(*run->sessions[i]);
-        report.file = files.value(static_cast<qsizetype>(i));
-        keep_settings(report);
-        print_report(request, report);
-        if (!request.report.isEmpty())
-            report_lines << report_line(request, report, run->earlier[i], run->ended[i]);
-        reports.push_back(std::move(report));
+    for (const Port_report &port : reports)
+        print_report(request, port);
+    // Lines still waiting for the report's lock; Ctrl+C ends the wait.
+    if (report) {
+        interruptions.set_handler([&report](int, int) { report->stop_waiting(); });
+        if (signal_taken() != 0)
+            report->stop_waiting();
+        report->wait();
+        interruptions.set_handler({});
     }
-    // The modules are done; a report that cannot be kept fails the run.
-    bool report_failed = false;
-    if (!request.report.isEmpty())
-        if (const QString error = append_report(request.report, report_lines); !error.isEmpty()) {
-            print_error(error);
-            report_failed = true;
-        }
     if (const int signal = signal_taken(); signal != 0)
         return status_after(signal);
     const int status = status_of(reports);
-    return run->trace_failed || report_failed ? exit_status::failed : status;
+    return run->trace_failed || (report && report->failed()) ? exit_status::failed : status;
 }
 
 int write(const Cli_request &request)

@@ -164,17 +164,30 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
     // device are one port.
     QStringList seen;
     QStringList port_values = parser.values(port);
-    if (port_values.isEmpty() && command->needs_ports && !default_port.isEmpty() && !parser.isSet(plan))
+    // A port from the environment is named by its variable in messages: the
+    // user gave no -p.
+    const bool from_environment =
+        port_values.isEmpty() && command->needs_ports && !default_port.isEmpty() && !parser.isSet(plan);
+    if (from_environment)
         port_values << default_port;
     for (const QString &value : std::as_const(port_values)) {
         const QStringList expanded = expand_port(value);
         if (expanded.isEmpty())
-            return error(
-                QCoreApplication::translate("zr57ctl", "шаблон портов «%1» не соответствует ни одному устройству")
-                    .arg(value));
+            return error(from_environment
+                             ? QCoreApplication::translate(
+                                   "zr57ctl", "ZR57CTL_PORT: шаблон портов «%1» не соответствует ни одному устройству")
+                                   .arg(value)
+                             : QCoreApplication::translate(
+                                   "zr57ctl", "шаблон портов «%1» не соответствует ни одному устройству")
+                                   .arg(value));
         for (const QString &p : expanded) {
-            if (QString why; !resolve_port_name(p, &why))
-                return error(QStringLiteral("-p «%1»: %2").arg(p, why));
+            if (QString why; !resolve_port_name(p, &why)) {
+                // The reason may name the port itself: once is enough.
+                if (why.startsWith(p + QStringLiteral(": ")))
+                    why = why.mid(p.size() + 2);
+                return error(QStringLiteral("%1«%2»: %3")
+                                 .arg(from_environment ? QStringLiteral("ZR57CTL_PORT=") : QStringLiteral("-p "), p, why));
+            }
             if (seen.contains(port_identity(p)))
                 continue;
             seen << port_identity(p);

@@ -96,10 +96,16 @@ Output_files output_files(const QString &output, const QStringList &ports)
                         .arg(output);
         return out;
     }
+    const auto cannot_write = [](const QString &file, const QString &problem) {
+        return QCoreApplication::translate("zr57ctl", "файл %1 не записать: %2").arg(file, problem);
+    };
     if (!into_folder) {
         const QString file = settings_file_name(output);
-        if (const QString problem = folder_problem(folder_of(file)); !problem.isEmpty())
-            out.error = QCoreApplication::translate("zr57ctl", "файл %1 не записать: %2").arg(file, problem);
+        QString problem = folder_problem(folder_of(file));
+        if (problem.isEmpty())
+            problem = settings_file_target_problem(file);
+        if (!problem.isEmpty())
+            out.error = cannot_write(file, problem);
         else
             out.files << file;
         return out;
@@ -136,8 +142,15 @@ Output_files output_files(const QString &output, const QStringList &ports)
             return out;
         }
     }
-    for (const QString &name : names)
-        out.files << QDir(output).filePath(name + QStringLiteral(".z57"));
+    for (const QString &name : names) {
+        const QString file = QDir(output).filePath(name + QStringLiteral(".z57"));
+        if (const QString problem = settings_file_target_problem(file); !problem.isEmpty()) {
+            out.error = cannot_write(file, problem);
+            out.files.clear();
+            return out;
+        }
+        out.files << file;
+    }
     return out;
 }
 

@@ -17,7 +17,9 @@ struct Output_files {
 // given. With several ports, files in the folder given named after their
 // ports: the last part of the port's path, or as many of its last parts
 // (joined with "_") as it takes for no two ports to share a file. The
-// folder must exist. "-" is standard output, for one port only.
+// folder must exist and take new files, and a file already there in a
+// port's place must be a plain file that may be written (not a named pipe,
+// a device or a folder). "-" is standard output, for one port only.
 Output_files output_files(const QString &output, const QStringList &ports);
 
 // Whether the name is an existing folder (names as file_name.h keeps them).

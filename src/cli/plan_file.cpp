@@ -27,10 +27,22 @@ QString empty(const QString &source)
                                        "%1: план пуст: нужна строка заголовка «port,ПОЛЕ,...» и строки портов")
         .arg(source);
 }
+QString workbook(const QString &source)
+{
+    return QCoreApplication::translate("zr57ctl", "%1: это книга электронной таблицы (xlsx, ods, xls), а не текст "
+                                                  "CSV: сохраните лист как CSV (разделитель «,» или «;»)")
+        .arg(source);
+}
 QString first_column(const QString &source, const QString &name)
 {
+    // Only a short and printable part of what stands there.
+    QString shown;
+    for (const QChar c : name.left(40))
+        shown += c.isPrint() ? c : QChar(u'\uFFFD');
+    if (name.size() > 40)
+        shown += QChar(u'…');
     return QCoreApplication::translate("zr57ctl", "%1: строка 1: первый столбец должен называться port, а не «%2»")
-        .arg(source, name);
+        .arg(source, shown);
 }
 QString unnamed_column(const QString &source, int column)
 {
@@ -82,8 +94,16 @@ QString bad_port(const QString &source, int row, const QString &port, const QStr
 {
     return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт «%3»: %4").arg(source).arg(row).arg(port, why);
 }
-QString port_twice(const QString &source, int row, const QString &port, int first)
+QString port_twice(const QString &source, int row, const QString &port, int first, const QString &first_port)
 {
+    if (first_port != port)
+        return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт %3 уже задан в строке %4 как %5 (это "
+                                                      "одно устройство)")
+            .arg(source)
+            .arg(row)
+            .arg(port)
+            .arg(first)
+            .arg(first_port);
     return QCoreApplication::translate("zr57ctl", "%1: строка %2: порт %3 уже задан в строке %4")
         .arg(source)
         .arg(row)
@@ -231,6 +251,10 @@ std::vector<Csv_row> csv_rows(const QString &text)
 QString parse_plan(const QByteArray &bytes, const QString &source, Plan &plan)
 {
     plan = {};
+    // A workbook saved as it is: a zip archive (xlsx, ods) or an OLE2
+    // compound file (xls).
+    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return text::workbook(source);
     std::vector<Csv_row> rows = csv_rows(plan_text(bytes));
     std::erase_if(rows, [](const Csv_row &r) { return blank(r.cells); });
     if (rows.empty())
@@ -276,8 +300,10 @@ QString parse_plan(const QByteArray &bytes, const QString &source, Plan &plan)
         if (QString why; !resolve_port_name(row.port, &why))
             return text::bad_port(source, csv.row, row.port, why);
         const QString identity = port_identity(row.port);
-        if (const qsizetype first = identities.indexOf(identity); first >= 0)
-            return text::port_twice(source, csv.row, row.port, plan.rows[static_cast<std::size_t>(first)].row);
+        if (const qsizetype first = identities.indexOf(identity); first >= 0) {
+            const Plan_row &earlier = plan.rows[static_cast<std::size_t>(first)];
+            return text::port_twice(source, csv.row, row.port, earlier.row, earlier.port);
+        }
         identities << identity;
 
         for (int c = 1; c < columns; ++c) {

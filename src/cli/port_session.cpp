@@ -23,10 +23,21 @@ constexpr qint64 disconnect_patience_ms = 3000;
 // A closing exchange spoilt by a late reply is tried again, once.
 constexpr int closing_tries = 2;
 
+// A port's own account of a failure names the port first ("tcp://10.0.0.5:4001:
+// сервер закрыл соединение"); the report of the port names it already.
+QString without_port(const QString &text, const QString &device)
+{
+    const QString prefix = device + QStringLiteral(": ");
+    return !device.isEmpty() && text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+}
+
 // What a port that would not open comes to, in Russian whatever the locale,
 // naming the device the port stands for when that is another name.
 QString port_failure_text(const ComPortError &error, const QString &port, const QString &device)
 {
+    QString own = without_port(QString::fromLocal8Bit(error.what()), device);
+    if (const std::optional<PortName> name = resolve_port_name(port); name && name->network())
+        return own; // the server's account: no device of this machine
     const QString which = device.isEmpty() || device == port ? QString() : QLatin1Char(' ') + device;
     const int code = error.system_code();
     const QString reason =
@@ -39,6 +50,10 @@ QString port_failure_text(const ComPortError &error, const QString &port, const 
         return QCoreApplication::translate("zr57ctl", "нет доступа к устройству%1%2").arg(which, reason);
     case PortProblem::Busy:
         return QCoreApplication::translate("zr57ctl", "устройство%1 занято другой программой").arg(which);
+    case PortProblem::NotSerial:
+        return which.isEmpty()
+                   ? QCoreApplication::translate("zr57ctl", "не последовательный порт (не терминал)")
+                   : QCoreApplication::translate("zr57ctl", "%1 — не последовательный порт (не терминал)").arg(device);
     case PortProblem::Other:
         if (code != 0)
             return QCoreApplication::translate("zr57ctl", "устройство%1 не открывается%2").arg(which, reason);
@@ -47,8 +62,8 @@ QString port_failure_text(const ComPortError &error, const QString &port, const 
         break;
     }
     // The port's own account, already in Russian (a name that names no
-    // port, a file that is no serial device, a network port).
-    return QString::fromLocal8Bit(error.what());
+    // port).
+    return own;
 }
 
 } // namespace
@@ -291,7 +306,8 @@ void PortSession::fail(const QString &error, const QString &code, bool link_ends
 
 void PortSession::fail_by(const LinkEvent &event, bool link_ends_itself)
 {
-    fail(link_text::fault_text(event.fault, event.code, event.detail), error_code_of(event), link_ends_itself);
+    fail(link_text::fault_text(event.fault, event.code, without_port(event.detail, result_.device)),
+         error_code_of(event), link_ends_itself);
 }
 
 void PortSession::finish()

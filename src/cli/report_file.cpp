@@ -1,5 +1,6 @@
 #include "cli/report_file.h"
 
+#include "cli/output.h"
 #include "cli/settings_report.h"
 #include "cli/signals.h"
 #include "settings/common_texts.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -25,13 +27,48 @@ namespace cli {
 
 namespace {
 
+// How often a held lock is tried again, and from when the wait is said.
+constexpr int retry_ms = 20;
+constexpr qint64 say_waiting_after_ms = 1000;
+
 // What zr57ctl says about its report, in one place.
 namespace text {
-QString not_written(const QString &path, const QString &reason)
+QString cannot_append(const QString &path, const QString &reason)
 {
-    return QCoreApplication::translate("zr57ctl", "отчёт %1 не записан: %2").arg(path, reason);
+    return QCoreApplication::translate("zr57ctl", "отчёт %1 не открыть для дописывания: %2").arg(path, reason);
+}
+QString not_written(const QString &path, const QString &reason, const QStringList &ports)
+{
+    return QCoreApplication::translate("zr57ctl", "отчёт %1 не записан: %2 (нет строк портов %3)")
+        .arg(path, reason, ports.join(QStringLiteral(", ")));
+}
+QString waiting(const QString &path, int patience_ms)
+{
+    return QCoreApplication::translate("zr57ctl", "отчёт %1 занят другой программой: жду до %2 с (Ctrl+C — не ждать)")
+        .arg(path)
+        .arg(patience_ms / 1000);
+}
+QString held_too_long(int patience_ms)
+{
+    return QCoreApplication::translate("zr57ctl", "другая программа держит его дольше %1 с").arg(patience_ms / 1000);
+}
+QString wait_stopped()
+{
+    return QCoreApplication::translate("zr57ctl", "ожидание прервано");
 }
 } // namespace text
+
+// The report opened for appending; -1 with errno set when it cannot be.
+// O_NONBLOCK lets a named pipe without a reader fail instead of hanging;
+// the writes themselves block.
+int open_for_appending(const QString &path)
+{
+    const int fd = ::open(file_name_to_system(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 QJsonValue text_or_null(const QString &text)
 {
@@ -55,25 +92,6 @@ QString read_text(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).trimmed();
-}
-
-// Writes all of `bytes`, a signal notwithstanding.
-int write_whole(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        data += n;
-        left -= n;
-    }
-    return 0;
 }
 
 } // namespace
@@ -133,36 +151,124 @@ QJsonObject report_line(const Cli_request &request, const Port_report &report,
     };
 }
 
-QString append_report(const QString &path, const QList<QJsonObject> &lines)
+QString report_problem(const QString &path)
 {
-    QByteArray bytes;
-    for (const QJsonObject &line : lines)
-        bytes += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
-
-    const Signals_held held; // the lines go whole or not at all
-    const int fd = ::open(file_name_to_system(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY,
-                          0666);
+    const int fd = open_for_appending(path);
     if (fd < 0)
-        return text::not_written(path, system_error_text(errno));
-    int error = 0;
-    while (::flock(fd, LOCK_EX) != 0)
-        if (errno != EINTR) {
-            error = errno;
-            break;
+        return text::cannot_append(path, system_error_text(errno));
+    ::close(fd);
+    return {};
+}
+
+Report_writer::Report_writer(QString path, int patience_ms) : path_(std::move(path)), patience_ms_(patience_ms)
+{
+    retry_.setSingleShot(true);
+    retry_.setInterval(retry_ms);
+    QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { attempt(); });
+}
+
+Report_writer::~Report_writer() = default;
+
+void Report_writer::append(const QString &port, const QJsonObject &line)
+{
+    waiting_lines_ += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    waiting_ports_ << port;
+    if (!retry_.isActive())
+        attempt();
+}
+
+void Report_writer::stop_waiting()
+{
+    stopped_ = true;
+    if (!idle())
+        give_up(text::wait_stopped());
+}
+
+void Report_writer::wait()
+{
+    if (idle())
+        return;
+    QEventLoop loop;
+    on_settled_ = [&loop] { loop.quit(); };
+    loop.exec();
+    on_settled_ = nullptr;
+}
+
+// The lines waiting, in one write under the lock, or another try soon.
+void Report_writer::attempt()
+{
+    if (idle())
+        return;
+    const int fd = open_for_appending(path_);
+    if (fd < 0) {
+        give_up(system_error_text(errno));
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK && error != EINTR) {
+            give_up(system_error_text(error));
+            return;
         }
-    struct stat before {};
-    if (error == 0 && ::fstat(fd, &before) != 0)
-        error = errno;
-    if (error == 0)
-        error = write_whole(fd, bytes);
-    if (error == 0 && ::fdatasync(fd) != 0 && errno != EINVAL)
-        error = errno;
-    if (error != 0 && S_ISREG(before.st_mode))
-        (void)::ftruncate(fd, before.st_size); // no part line left behind
-    ::flock(fd, LOCK_UN);
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    return error == 0 ? QString() : text::not_written(path, system_error_text(error));
+        if (!waiting_.isValid())
+            waiting_.start();
+        if (stopped_) {
+            give_up(text::wait_stopped());
+            return;
+        }
+        if (waiting_.elapsed() >= patience_ms_) {
+            give_up(text::held_too_long(patience_ms_));
+            return;
+        }
+        if (!said_waiting_ && waiting_.elapsed() >= say_waiting_after_ms) {
+            said_waiting_ = true;
+            print_error(text::waiting(path_, patience_ms_));
+        }
+        retry_.start();
+        return;
+    }
+    int error = 0;
+    {
+        const Signals_held held; // the lines go whole or not at all
+        struct stat before {};
+        if (::fstat(fd, &before) != 0)
+            error = errno;
+        if (error == 0)
+            error = write_all(fd, waiting_lines_);
+        if (error == 0 && ::fdatasync(fd) != 0 && errno != EINVAL)
+            error = errno;
+        if (error != 0 && S_ISREG(before.st_mode))
+            (void)::ftruncate(fd, before.st_size); // no part line left behind
+        ::flock(fd, LOCK_UN);
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+    }
+    if (error != 0) {
+        give_up(system_error_text(error));
+        return;
+    }
+    waiting_lines_.clear();
+    waiting_ports_.clear();
+    settled();
+}
+
+void Report_writer::give_up(const QString &reason)
+{
+    print_error(text::not_written(path_, reason, waiting_ports_));
+    failed_ = true;
+    waiting_lines_.clear();
+    waiting_ports_.clear();
+    settled();
+}
+
+void Report_writer::settled()
+{
+    retry_.stop();
+    waiting_.invalidate();
+    said_waiting_ = false;
+    if (on_settled_)
+        on_settled_();
 }
 
 } // namespace cli

@@ -99,7 +99,7 @@ void trace_attempt(Trace_file *trace, const QString &port, int attempt, int atte
 }
 
 void run_sessions(const Cli_request &request, const std::vector<SessionPlan> &plans, Port_run &run,
-                  Trace_file *trace, Interruptions &interruptions)
+                  Trace_file *trace, Interruptions &interruptions, const Run_hooks &hooks)
 {
     Sessions &sessions = run.sessions;
     Sessions retired; // earlier attempts, kept until the loop has left them
@@ -114,7 +114,11 @@ void run_sessions(const Cli_request &request, const std::vector<SessionPlan> &pl
                 session->interrupt();
         }
     };
-    interruptions.set_handler([&end_all](int, int count) { end_all(count > 1); });
+    interruptions.set_handler([&end_all, &hooks](int, int count) {
+        if (count == 1 && hooks.interrupted)
+            hooks.interrupted();
+        end_all(count > 1);
+    });
     // Nothing more can be reported: the links are ended as on Ctrl+C.
     on_output_lost([&end_all] { end_all(false); });
 
@@ -135,6 +139,8 @@ void run_sessions(const Cli_request &request, const std::vector<SessionPlan> &pl
             return;
         }
         run.ended[i] = QDateTime::currentDateTime();
+        if (hooks.port_ended)
+            hooks.port_ended(i, run);
         if (--left == 0)
             QCoreApplication::quit();
     };
@@ -184,7 +190,7 @@ std::optional<Port_run> run_ports(const Cli_request &request, const SessionPlan 
 }
 
 std::optional<Port_run> run_ports(const Cli_request &request, const std::vector<SessionPlan> &plans,
-                                  Interruptions &interruptions)
+                                  Interruptions &interruptions, const Run_hooks &hooks)
 {
     Trace_file trace;
     if (request.trace)
@@ -196,7 +202,7 @@ std::optional<Port_run> run_ports(const Cli_request &request, const std::vector<
     run.sessions = make_sessions(request.ports, plans);
     run.earlier.resize(run.sessions.size());
     run.ended.resize(run.sessions.size());
-    run_sessions(request, plans, run, request.trace ? &trace : nullptr, interruptions);
+    run_sessions(request, plans, run, request.trace ? &trace : nullptr, interruptions, hooks);
     trace.close();
     run.trace_failed = trace.failed();
     return run;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +28,15 @@ struct Port_run {
     bool trace_failed = false;
 };
 
+// What the caller of a run hears while it goes on.
+struct Run_hooks {
+    // A port's last attempt has ended: run.sessions[port], run.earlier[port]
+    // and run.ended[port] hold it. Called on the event loop.
+    std::function<void(std::size_t port, const Port_run &run)> port_ended;
+    // The first signal has come: the ports are being ended.
+    std::function<void()> interrupted;
+};
+
 // Runs a session with the plan on every port of the request until all have
 // ended. The first signal that `interruptions` hands over ends each as
 // «Отключить» does (PortSession::interrupt), a second one ends each at once
@@ -37,8 +47,9 @@ struct Port_run {
 // said in the trace. Nothing when the trace cannot be opened: its message
 // is printed, and no port is opened.
 std::optional<Port_run> run_ports(const Cli_request &request, const SessionPlan &plan, Interruptions &interruptions);
-// The same with a plan for each port of the request, in its order.
+// The same with a plan for each port of the request, in its order, telling
+// `hooks` as the run goes on.
 std::optional<Port_run> run_ports(const Cli_request &request, const std::vector<SessionPlan> &plans,
-                                  Interruptions &interruptions);
+                                  Interruptions &interruptions, const Run_hooks &hooks = {});
 
 } // namespace cli

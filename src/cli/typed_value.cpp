@@ -19,8 +19,11 @@ bool ascii_digits(QStringView text)
 }
 
 // The typed number as the field would show it, or nothing when it does not
-// fit the mask.
-std::optional<QString> masked_text(const EditMask &mask, const QString &typed)
+// fit the mask. Zeros that end the digits after a literal beyond the room
+// the mask has for them change nothing and are dropped ("2.50", as a
+// spreadsheet formats 2.5 with two decimals, is 2.5 in a "99.9" field);
+// other digits beyond it set `decimals` to the room there is.
+std::optional<QString> masked_text(const EditMask &mask, const QString &typed, int *decimals = nullptr)
 {
     // The mask's sections: runs of digit positions between its literals.
     struct Section {
@@ -50,9 +53,15 @@ std::optional<QString> masked_text(const EditMask &mask, const QString &typed)
             if (at >= 0)
                 end = at;
         }
-        const QString digits = pos < end ? typed.mid(pos, end - pos) : QString();
-        if (digits.size() > section.width || !ascii_digits(digits))
+        QString digits = pos < end ? typed.mid(pos, end - pos) : QString();
+        if (s > 0)
+            while (digits.size() > section.width && digits.endsWith(QLatin1Char('0')))
+                digits.chop(1);
+        if (digits.size() > section.width || !ascii_digits(digits)) {
+            if (decimals && s > 0 && ascii_digits(digits))
+                *decimals = section.width;
             return std::nullopt;
+        }
         const QString blanks(section.width - digits.size(), mask.blank);
         // The whole part stands at the right of its section, the rest at the left.
         shown += s == 0 ? blanks + digits : digits + blanks;
@@ -183,11 +192,16 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
                         .arg(text, accepted_range(field, mask));
             return std::nullopt;
         }
-        const std::optional<QString> shown = masked_text(mask, text);
+        int decimals = -1;
+        const std::optional<QString> shown = masked_text(mask, text, &decimals);
         std::optional<std::uint32_t> value;
         if (shown)
             value = read_field(*field.rule, shown->toStdString());
-        if (!value)
+        if (!value && decimals >= 0)
+            error = QCoreApplication::translate("zr57ctl", "после точки в этом поле знаков не больше %1 (%2)")
+                        .arg(decimals)
+                        .arg(accepted_range(field, mask));
+        else if (!value)
             error = QStringLiteral("%1 (%2)").arg(field_text(field.message), accepted_range(field, mask));
         return value;
     }

@@ -19,9 +19,13 @@
 //   Russian spreadsheet's plan). The digits before the first literal
 //   stand at the right end of their section, as the window shows a number
 //   ("17" is 017, not 170); the digits after a literal start at its left.
-//   A section with more digits than the mask has room for is refused like a
-//   value out of range, with the range the field really takes (which the
-//   window's hint may not give exactly); any other character is no number.
+//   Zeros ending the digits after the point beyond the mask's room are
+//   dropped ("2.50" is 2.5 in a "99.9" field, as a spreadsheet writes 2.5
+//   with two decimals); other digits there are refused as too many
+//   decimals. A whole part with more digits than the mask has room for is
+//   refused like a value out of range, with the range the field really
+//   takes (which the window's hint may not give exactly); any other
+//   character is no number.
 // - Check boxes: 1 or 0, да or нет.
 // - Lists: the item's text as the window shows it (case aside), or the
 //   item's number counted from 0.

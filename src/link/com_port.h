@@ -27,6 +27,7 @@ enum class PortProblem : std::uint8_t {
     SettingsRefused, // the server refused the line settings
     Closed,          // the far end closed the connection
     TimedOut,        // no connection, or no answer from the server, in time
+    NotRfc2217,      // an rfc2217:// server that does not speak Telnet with COM-port control
 };
 
 // Raised by ComPort::Open when the device cannot be opened or configured.

@@ -99,6 +99,6 @@ const char *op_name(LinkOp op);
 const char *fault_name(LinkFault fault);
 // "bad_port_name", "device_not_found", "not_a_serial_port",
 // "permission_denied", "port_busy", "host_not_found", "connection_refused",
-// "settings_refused", "connection_closed", "timed_out"; "port_failed" for
-// PortProblem::Other.
+// "settings_refused", "connection_closed", "timed_out", "not_rfc2217";
+// "port_failed" for PortProblem::Other.
 const char *problem_name(PortProblem problem);

@@ -145,6 +145,8 @@ const char *problem_name(PortProblem problem)
         return "connection_closed";
     case PortProblem::TimedOut:
         return "timed_out";
+    case PortProblem::NotRfc2217:
+        return "not_rfc2217";
     }
     return "port_failed";
 }

@@ -79,6 +79,25 @@ QString port_identity(const QString &name)
     return target.isEmpty() ? QFileInfo(port->device).absoluteFilePath() : target;
 }
 
+#ifndef Q_OS_WIN
+namespace {
+
+// A device file by any name the user gives it: a path from the root as it
+// is; a relative path that exists from the working folder ("dev/line1",
+// "./ux40"); any other name in the device folder ("ttyUSB0", "pts/3"), as
+// the serial layer takes a short name.
+QString device_path(const QString &name, const QString &dev_dir)
+{
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    if (QFileInfo::exists(name) || name.startsWith(QLatin1String("./")) || name.startsWith(QLatin1String("../")))
+        return QFileInfo(name).absoluteFilePath();
+    return dev_dir + QLatin1Char('/') + name;
+}
+
+} // namespace
+#endif
+
 QString com_device(const QString &device_name, const QString &dev_dir)
 {
 #ifdef Q_OS_WIN
@@ -88,11 +107,11 @@ QString com_device(const QString &device_name, const QString &dev_dir)
     static const QRegularExpression com_n(QStringLiteral("^COM([1-9][0-9]{0,2})$"));
     const QRegularExpressionMatch match = com_n.match(device_name);
     if (!match.hasMatch())
-        return device_name;
+        return device_path(device_name, dev_dir);
 
     QString chosen = qEnvironmentVariable(qPrintable(QStringLiteral("ZR57_") + device_name));
     if (!chosen.isEmpty())
-        return chosen;
+        return device_path(chosen, dev_dir);
 
     const QString index = QString::number(match.captured(1).toInt() - 1);
     for (const char *kind : {"ttyUSB", "ttyACM"}) {

@@ -40,7 +40,10 @@ QString port_identity(const QString &name);
 // systems "COM<n>" is the device file named by the environment variable
 // ZR57_COM<n> when it is set and not empty; otherwise the first of
 // ttyUSB<n-1>, ttyACM<n-1> and ttyS<n-1> in `dev_dir` that exists, else
-// ttyS<n-1> there. Any other name is taken as the device itself.
+// ttyS<n-1> there. Any other name is the device itself: a path from the
+// root as it is, a relative path that exists (or begins with ./ or ../)
+// from the working folder, any other name in `dev_dir` ("ttyUSB0",
+// "pts/3"), so that every name of a device comes to one path.
 //
 // `dev_dir` is where the device files live: /dev, but for tests.
 QString com_device(const QString &device_name, const QString &dev_dir = QStringLiteral("/dev"));

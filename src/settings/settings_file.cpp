@@ -20,6 +20,22 @@
 
 namespace {
 
+#ifndef Q_OS_WIN
+// Why a file of this kind holds no settings; empty for a plain file.
+QString kind_reason(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QCoreApplication::translate("settings_file", "это каталог, а не файл");
+    if (S_ISFIFO(mode))
+        return QCoreApplication::translate("settings_file", "это именованный канал, а не файл");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QCoreApplication::translate("settings_file", "это устройство, а не файл");
+    return QCoreApplication::translate("settings_file", "это не обычный файл");
+}
+#endif
+
 // Opens `path` for reading when it is a plain file. Anything else is refused
 // before it is read: opening a named pipe would wait for a writer, and a
 // device may never end. `reason` says why it was refused.
@@ -48,14 +64,8 @@ bool open_plain_file(const QString &path, QFile &file, QString &reason)
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         reason = system_error_text(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        reason = QCoreApplication::translate("settings_file", "это каталог, а не файл");
-    } else if (S_ISFIFO(st.st_mode)) {
-        reason = QCoreApplication::translate("settings_file", "это именованный канал, а не файл");
-    } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
-        reason = QCoreApplication::translate("settings_file", "это устройство, а не файл");
     } else if (!S_ISREG(st.st_mode)) {
-        reason = QCoreApplication::translate("settings_file", "это не обычный файл");
+        reason = kind_reason(st.st_mode);
     } else if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         return true;
     } else {
@@ -96,8 +106,37 @@ bool settings_file_intact(const std::uint8_t *bytes, std::size_t count)
 
 bool write_settings_file(const QString &path, Settings_struct &record, QString *error)
 {
+    if (const QString problem = settings_file_target_problem(path); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
     const Settings_file_bytes bytes = settings_file_bytes(record);
     return write_file_atomically(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())), error);
+}
+
+QString settings_file_target_problem(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo target(path);
+    if (!target.exists())
+        return {};
+    if (target.isDir())
+        return QCoreApplication::translate("settings_file", "это каталог, а не файл");
+    if (!target.isFile())
+        return QCoreApplication::translate("settings_file", "это не обычный файл");
+    return {};
+#else
+    const QByteArray name = file_name_to_system(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT ? QString() : system_error_text(errno);
+    if (!S_ISREG(st.st_mode))
+        return kind_reason(st.st_mode);
+    if (::access(name.constData(), W_OK) != 0)
+        return system_error_text(errno);
+    return {};
+#endif
 }
 
 Open_result read_settings_file(const QString &path, Settings_struct &record, QString *reason)

@@ -32,6 +32,13 @@ bool settings_file_intact(const std::uint8_t *bytes, std::size_t count);
 // the target is then untouched.
 bool write_settings_file(const QString &path, Settings_struct &record, QString *error = nullptr);
 
+// Why a settings file could not be saved under `path`, found without writing
+// anything: an existing target (links followed) that is no plain file ("это
+// именованный канал, а не файл", ...) or that may not be written. Empty when
+// nothing there stands in the way (whether the folder takes a new file is
+// the caller's to find out).
+QString settings_file_target_problem(const QString &path);
+
 enum class Open_result {
     Loaded,      // the record holds the file's image
     Cannot_open, // the record is unchanged

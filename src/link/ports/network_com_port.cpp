@@ -12,6 +12,8 @@
 #include <optional>
 
 #ifdef Q_OS_LINUX
+#include <cerrno>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -86,12 +88,12 @@ NetworkComPort::~NetworkComPort()
     Close();
 }
 
-void NetworkComPort::fail_open(const QString &why, PortProblem problem)
+void NetworkComPort::fail_open(const QString &why, PortProblem problem, const QString &hint)
 {
     if (socket_)
         socket_->abort();
     telnet_.reset();
-    throw ComPortError(why.toStdString(), problem);
+    throw ComPortError(why.toStdString(), problem, hint);
 }
 
 void NetworkComPort::Open(const QString &device_name)
@@ -104,6 +106,7 @@ void NetworkComPort::Open(const QString &device_name)
     if (!name->network())
         throw ComPortError(QCoreApplication::translate("NetworkComPort", "%1: это не сетевой адрес").arg(device_name).toStdString(), PortProblem::BadName);
     address_ = name->text();
+    heard_.clear();
     // A socket of its own for every connection: the one before may still be
     // inside the signal that closed it.
     if (socket_)
@@ -118,7 +121,7 @@ void NetworkComPort::Open(const QString &device_name)
         telnet_ = std::make_unique<Rfc2217Client>();
         negotiate();
     }
-    socket_->readAll();
+    hear(socket_->readAll());
     input_.clear();
     input_at_ = 0;
     pending_.clear();
@@ -133,20 +136,19 @@ void NetworkComPort::Open(const QString &device_name)
 
 // Offers the options, sends the settings once the server takes COM-port
 // control, and waits for the answers. The server's data meanwhile is
-// dropped.
+// dropped. A server that has not taken COM-port control within the time
+// does not speak RFC 2217 (a silent listener, a port passing raw bytes):
+// the opening fails before any line data is sent. One that has taken it
+// but not confirmed the line's format fails too; an unanswered flow
+// control, DTR or RTS is only noted.
 void NetworkComPort::negotiate()
 {
     QElapsedTimer clock;
     clock.start();
     qint64 deadline = settings_timeout_ms;
-    socket_->write(telnet_->start());
-    socket_->flush();
+    send_keeping_input(telnet_->start());
     for (;;) {
-        const QByteArray reply = telnet_->take_reply();
-        if (!reply.isEmpty()) {
-            socket_->write(reply);
-            socket_->flush();
-        }
+        send_keeping_input(telnet_->take_reply());
         if (telnet_->com_port_refused())
             fail_open(QCoreApplication::translate("NetworkComPort", "%1: сервер не управляет параметрами линии (RFC 2217)").arg(address_),
                       PortProblem::SettingsRefused);
@@ -161,23 +163,114 @@ void NetworkComPort::negotiate()
         if (remaining <= 0)
             break;
         if (!socket_->waitForReadyRead(static_cast<int>(remaining))) {
-            if (socket_->state() != QAbstractSocket::ConnectedState)
-                fail_open(QCoreApplication::translate("NetworkComPort", "%1: сервер закрыл соединение").arg(address_), PortProblem::Closed);
+            if (socket_->state() != QAbstractSocket::ConnectedState) {
+                telnet_->receive(left_to_read());
+                hear(telnet_->take_data());
+                fail_open(closed_text(), closed_problem());
+            }
             if (socket_->error() != QAbstractSocket::SocketTimeoutError)
                 fail_open(failure_text(address_, {}, *socket_), problem_of(socket_->error()));
             break;
         }
         telnet_->receive(socket_->readAll());
+        hear(telnet_->take_data());
     }
-    telnet_->take_data();
+    const QString seconds = QString::number(settings_timeout_ms / 1000.0);
     if (!telnet_->com_port_agreed())
-        note(QCoreApplication::translate("NetworkComPort", "%1: сервер не ответил на запрос управления линией (RFC 2217)").arg(address_));
-    else if (!telnet_->line_answered())
+        fail_open(QCoreApplication::translate("NetworkComPort",
+                                              "%1: сервер не ответил за %2 с на согласование RFC 2217 (управление "
+                                              "линией, COM-PORT-OPTION): это не сервер RFC 2217")
+                      .arg(address_, seconds),
+                  PortProblem::NotRfc2217,
+                  QCoreApplication::translate("NetworkComPort",
+                                              "Если этот порт сервера передаёт байты как есть, без Telnet, задайте "
+                                              "его адресом tcp://%1.")
+                      .arg(address_.section(QStringLiteral("://"), 1)));
+    if (const QStringList missing = telnet_->unanswered_format(); !missing.isEmpty())
+        fail_open(QCoreApplication::translate("NetworkComPort",
+                                              "%1: сервер RFC 2217 не подтвердил за %2 с параметры линии: %3")
+                      .arg(address_, seconds, missing.join(QStringLiteral(", "))),
+                  PortProblem::TimedOut);
+    if (!telnet_->line_answered())
         missing_note();
     else
         answers_timer_.start(settings_timeout_ms); // DTR and RTS may still be answered
     for (const QString &remark : telnet_->notes())
         note(QStringLiteral("%1: %2").arg(address_, remark));
+}
+
+// Sends while the line is being set. A server that puts a client out (ser2net
+// with the line in use) writes its words and closes at once, and our unread
+// offer makes its closing a reset: a send that meets the reset must not
+// close the socket before the words, still waiting in the system, are read.
+// So the offer and the settings go straight to the descriptor, and a
+// failure to send shows when the socket is read.
+void NetworkComPort::send_keeping_input(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+#ifdef Q_OS_LINUX
+    const qintptr fd = socket_->socketDescriptor();
+    if (fd >= 0 && socket_->bytesToWrite() == 0) {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(static_cast<int>(fd), bytes.constData() + sent,
+                                     static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            sent += n;
+        }
+        return;
+    }
+#endif
+    socket_->write(bytes);
+    socket_->flush();
+}
+
+// What is left to read of a connection that has ended.
+QByteArray NetworkComPort::left_to_read() const
+{
+    return socket_->isOpen() ? socket_->readAll() : QByteArray();
+}
+
+// What the server sent as line data, the newest bytes: the words of a
+// server that puts a client out are among them.
+void NetworkComPort::hear(const QByteArray &bytes)
+{
+    constexpr qsizetype kept = 256;
+    heard_.append(bytes);
+    if (heard_.size() > kept)
+        heard_.remove(0, heard_.size() - kept);
+}
+
+// A server that lets one client use a line at a time puts another one out
+// with a few words before it closes (ser2net: "Port already in use").
+bool NetworkComPort::in_use() const
+{
+    const QByteArray words = heard_.toLower();
+    return words.contains("in use") || words.contains("busy");
+}
+
+PortProblem NetworkComPort::closed_problem() const
+{
+    return in_use() ? PortProblem::Busy : PortProblem::Closed;
+}
+
+// "сервер закрыл соединение", or for a line another client holds what the
+// server said of it.
+QString NetworkComPort::closed_text() const
+{
+    if (!in_use())
+        return QCoreApplication::translate("NetworkComPort", "%1: сервер закрыл соединение").arg(address_);
+    QString words;
+    for (const char c : heard_)
+        words += c >= ' ' && c < 127 ? QLatin1Char(c) : QLatin1Char(' ');
+    return QCoreApplication::translate("NetworkComPort",
+                                       "%1: линия занята другим клиентом сервера (сервер ответил «%2» и закрыл "
+                                       "соединение)")
+        .arg(address_, words.simplified().right(80));
 }
 
 void NetworkComPort::missing_note()
@@ -243,6 +336,8 @@ void NetworkComPort::received()
         return;
     QByteArray bytes = socket_->readAll();
     acknowledge_at_once(*socket_);
+    if (!telnet_)
+        hear(bytes);
     if (telnet_) {
         const qsizetype notes_before = telnet_->notes().size();
         telnet_->receive(bytes);
@@ -261,6 +356,7 @@ void NetworkComPort::received()
             return;
         }
         bytes = telnet_->take_data();
+        hear(bytes);
     }
     if (bytes.isEmpty())
         return;
@@ -284,9 +380,15 @@ void NetworkComPort::lost()
     const bool closed = error == QAbstractSocket::RemoteHostClosedError ||
                         socket_->state() == QAbstractSocket::UnconnectedState ||
                         error == QAbstractSocket::UnknownSocketError;
-    const PortProblem problem = closed ? PortProblem::Closed : problem_of(error);
-    const QString why = closed ? QCoreApplication::translate("NetworkComPort", "%1: сервер закрыл соединение").arg(address_)
-                               : failure_text(address_, {}, *socket_);
+    // The server's last words, if any, before it closed.
+    if (telnet_) {
+        telnet_->receive(left_to_read());
+        hear(telnet_->take_data());
+    } else {
+        hear(left_to_read());
+    }
+    const PortProblem problem = closed ? closed_problem() : problem_of(error);
+    const QString why = closed ? closed_text() : failure_text(address_, {}, *socket_);
     Close();
     if (OnFailure)
         OnFailure(why, problem);

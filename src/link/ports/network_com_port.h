@@ -6,11 +6,18 @@
 //
 // Open waits for the connection, and for RFC 2217 for the server's answers
 // to the line's settings: a refused baud rate or data format fails the
-// opening; settings the server leaves unanswered for a second (ser2net in
-// front of a line without modem lines never answers DTR and RTS, and Open
-// does not wait for them) are told through OnNote, for the trace, and the
-// port opens all the same. Input that
-// arrived before the port opened is dropped, as on a serial port.
+// opening, and so does a server that does not take COM-port control within
+// a second (NotRfc2217: a silent listener, a port passing raw bytes) or
+// leaves the line's format unconfirmed (TimedOut), before any line data is
+// sent. A flow control, DTR or RTS left unanswered (ser2net in front of a
+// line without modem lines never answers DTR and RTS, and Open does not
+// wait for them) is told through OnNote, for the trace, and the port opens
+// all the same. Input that arrived before the port opened is dropped, as
+// on a serial port.
+//
+// A server that lets one client use a line at a time and puts another one
+// out with a few words ("Port already in use", ser2net) fails the port as
+// Busy, whether while opening or afterwards.
 //
 // Each frame goes out in one write (Flush), with TCP_NODELAY set; the
 // exchange engine's silence rule joins a reply that arrives in several
@@ -18,7 +25,8 @@
 // one that fails, closes the port and is reported through OnFailure.
 //
 // Every failure is one message in Russian naming the address, with its
-// PortProblem: HostNotFound, Refused, SettingsRefused, Closed, TimedOut.
+// PortProblem: HostNotFound, Refused, SettingsRefused, NotRfc2217, Busy,
+// Closed, TimedOut.
 #pragma once
 
 #include "link/com_port.h"
@@ -62,12 +70,18 @@ public:
     bool IsOpen() const { return open_; }
 
 private:
-    [[noreturn]] void fail_open(const QString &why, PortProblem problem);
+    [[noreturn]] void fail_open(const QString &why, PortProblem problem, const QString &hint = {});
     void negotiate();
     void received();
     void lost();
     void note(const QString &text);
     void missing_note();
+    void send_keeping_input(const QByteArray &bytes);
+    QByteArray left_to_read() const;
+    void hear(const QByteArray &bytes);
+    bool in_use() const;
+    PortProblem closed_problem() const;
+    QString closed_text() const;
 
     std::unique_ptr<QTcpSocket> socket_;
     std::unique_ptr<Rfc2217Client> telnet_;
@@ -76,6 +90,7 @@ private:
     QString address_;
     QByteArray pending_; // written, not yet sent
     QByteArray input_;   // received, not yet read
+    QByteArray heard_;   // the newest line data the server sent, for its words on closing
     qsizetype input_at_ = 0;
     bool open_ = false;
     std::array<QMetaObject::Connection, 3> events_;

@@ -21,7 +21,9 @@ constexpr std::uint8_t sga = 3;
 constexpr std::uint8_t com_port = 44;
 } // namespace telnet
 
-// COM-PORT-OPTION commands; the server answers command c with c + 100.
+// COM-PORT-OPTION commands; the server answers command c with c + 100. The
+// values are RFC 2217's (SET-CONTROL: 1 no flow control, 8/9 DTR on/off,
+// 11/12 RTS on/off).
 namespace com {
 constexpr std::uint8_t set_baudrate = 1;
 constexpr std::uint8_t set_datasize = 2;
@@ -33,7 +35,7 @@ constexpr std::uint8_t server = 100;
 constexpr std::uint8_t parity_none = 1;
 constexpr std::uint8_t stopsize_one = 1;
 constexpr std::uint8_t no_flow_control = 1;
-constexpr std::uint8_t dtr_off = 8;
+constexpr std::uint8_t dtr_off = 9;
 constexpr std::uint8_t rts_off = 12;
 } // namespace com
 
@@ -212,6 +214,15 @@ QStringList Rfc2217Client::unanswered() const
     for (std::size_t i = 0; i < setting_count; ++i)
         if (!answered_[i])
             names.append(setting_name(static_cast<Setting>(i)));
+    return names;
+}
+
+QStringList Rfc2217Client::unanswered_format() const
+{
+    QStringList names;
+    for (const Setting setting : {Setting::BaudRate, Setting::DataSize, Setting::Parity, Setting::StopSize})
+        if (!answered_[index(setting)])
+            names.append(setting_name(setting));
     return names;
 }
 

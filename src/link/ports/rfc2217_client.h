@@ -2,8 +2,8 @@
 // the small subset a serial device server needs from us: the options
 // BINARY, SUPPRESS-GO-AHEAD and COM-PORT-OPTION, the line settings 19200
 // bit/s, 8 data bits, no parity, 1 stop bit, no flow control, DTR and RTS
-// inactive, the server's acknowledgements of them, and the byte 0xFF (IAC)
-// doubled in both directions.
+// inactive (SET-CONTROL 9 and 12), the server's acknowledgements of them,
+// and the byte 0xFF (IAC) doubled in both directions.
 //
 // No sockets here: the port hands in what the server sent and sends what
 // the client gives back, so the protocol is tested and fuzzed on its own.
@@ -75,6 +75,9 @@ public:
     const QStringList &notes() const { return notes_; }
     // The settings not answered yet, by name ("DTR", "скорость 19200"...).
     QStringList unanswered() const;
+    // The same of the baud rate, data size, parity and stop size only: the
+    // line's format, without which no byte is understood.
+    QStringList unanswered_format() const;
 
     // The name of a setting, for messages and the trace.
     static QString setting_name(Setting setting);

@@ -126,7 +126,9 @@ PortProblem open_problem(QSerialPort::SerialPortError error, int system_code)
 
 QString port_problem_hint(PortProblem problem, const QString &device_name, const QString &device)
 {
-    const bool alias = com_device(device_name) != device_name;
+    // COM1..COM4 stand for a device of this machine (a short name or a
+    // relative path is the device itself).
+    const bool alias = device_name.startsWith(QLatin1String("COM")) && com_device(device_name) != device_name;
     switch (problem) {
     case PortProblem::NotFound:
         if (alias)

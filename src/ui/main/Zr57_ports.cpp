@@ -10,6 +10,7 @@
 #include "ui/platform/message_box.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMenu>
@@ -128,6 +129,11 @@ void TMain::Menu_sel_otherClick()
     dialog.setComboBoxEditable(true);
     const QStringList recent = recent_ports();
     dialog.setComboBoxItems(recent.isEmpty() ? QStringList{QString()} : recent);
+    // What is typed is what is opened: the ports typed before are offered
+    // in the list, never completed into the field (a completion the user
+    // did not see would open another port).
+    if (auto *combo = dialog.findChild<QComboBox *>())
+        combo->setCompleter(nullptr);
     dialog.setTextValue(otherPort_.isEmpty() ? recent.value(0) : otherPort_);
     if (dialog.exec() != QDialog::Accepted)
         return;
