@@ -58,8 +58,12 @@ Reply Adapter::handle(const Bytes &frame)
     }
     if (faults_.no_answer.strikes(requests_))
         return {};
+    if (faults_.echo.strikes(requests_))
+        return {{{Micros{0}, frame}}, false};
 
     Bytes bytes = answer(frame);
+    if (faults_.wrong_reply.strikes(requests_))
+        bytes = faults_.wrong_bytes;
     Reply reply;
     if (frame[0] == request::read && faults_.hang_up.strikes(reads_)) {
         bytes.resize(bytes.size() / 2);
