@@ -31,6 +31,7 @@ int status_of(const std::vector<Port_report> &reports)
         switch (report.result.status) {
         case PortResult::Status::Failed:
         case PortResult::Status::Interrupted:
+        case PortResult::Status::Unconfirmed:
         case PortResult::Status::Running:
             return exit_status::failed;
         case PortResult::Status::Differs:
@@ -107,7 +108,13 @@ int run_ports(const Cli_request &request, const std::vector<SessionPlan> &plans)
             print_error(error);
             report_failed = true;
         }
-    if (const int signal = signal_taken(); signal != 0)
+    // A signal that cut a port short ends the run as that signal; one that
+    // came when every port had done its task (only the closing exchange
+    // left, or the files being written) changed nothing, and the run ends
+    // as its reports say.
+    if (const int signal = signal_taken(); signal != 0 && std::ranges::any_of(reports, [](const Port_report &r) {
+            return r.result.status == PortResult::Status::Interrupted;
+        }))
         return status_after(signal);
     const int status = status_of(reports);
     return run->trace_failed || report_failed ? exit_status::failed : status;
