@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,42 @@ QList<QJsonObject> json_lines(const QString &out)
 int field(const QJsonObject &o, const char *name)
 {
     return o[QStringLiteral("settings")][QLatin1StringView(name)].toInt();
+}
+
+// The replies of a module with version 1.01 and frequency 1200 to the
+// requests of `info`.
+QByteArray module_reply(const QByteArray &request)
+{
+    static const QList<std::pair<QByteArray, QByteArray>> replies{
+        {"102830", "102800"}, {"102030", "102000"}, {"408000", "408000"},
+        {"4480280200", "448028026500"}, {"44801d0200", "44801d02b004"},
+    };
+    for (const auto &[asked, reply] : replies)
+        if (request == QByteArray::fromHex(asked))
+            return QByteArray::fromHex(reply);
+    return {};
+}
+
+// The test plays the adapter on `line` while `program` runs: every request
+// that module_reply() knows is answered with what `reply_to` gives for it.
+void play_adapter(PseudoTerminal &line, QProcess &program,
+                  const std::function<QByteArray(const QByteArray &request)> &reply_to)
+{
+    static const QList<QByteArray> requests{QByteArray::fromHex("102830"), QByteArray::fromHex("102030"),
+                                            QByteArray::fromHex("408000"), QByteArray::fromHex("4480280200"),
+                                            QByteArray::fromHex("44801d0200")};
+    qsizetype taken = 0;
+    const QDeadlineTimer deadline(60'000);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        program.waitForFinished(5);
+        const QByteArray heard = line.received().mid(taken);
+        for (const QByteArray &request : requests)
+            if (heard.startsWith(request)) {
+                taken += request.size();
+                line.send(reply_to(request));
+                break;
+            }
+    }
 }
 
 // Simulators that end with the test.
@@ -357,23 +394,7 @@ private slots:
         QProcess info;
         info.start(program, {QStringLiteral("info"), QStringLiteral("-p"), line.slave_path()});
         QVERIFY(info.waitForStarted());
-        const QList<std::pair<QByteArray, QByteArray>> replies{
-            {"102830", "102800"}, {"102030", "102000"}, {"408000", "408000"},
-            {"4480280200", "448028026500"}, {"44801d0200", "44801d02b004"},
-        };
-        qsizetype taken = 0;
-        const QDeadlineTimer deadline(60'000);
-        while (info.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            info.waitForFinished(5);
-            const QByteArray heard = line.received().mid(taken);
-            for (const auto &[request, reply] : replies) {
-                const QByteArray frame = QByteArray::fromHex(request);
-                if (heard.startsWith(frame)) {
-                    taken += frame.size();
-                    line.send(QByteArray::fromHex(reply));
-                }
-            }
-        }
+        play_adapter(line, info, module_reply);
         QCOMPARE(info.exitStatus(), QProcess::NormalExit);
         QCOMPARE(info.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()),
@@ -392,30 +413,12 @@ private slots:
         QProcess info;
         info.start(program, {QStringLiteral("info"), QStringLiteral("-p"), line.slave_path()});
         QVERIFY(info.waitForStarted());
-        const QList<std::pair<QByteArray, QByteArray>> replies{
-            {"102030", "102000"}, {"408000", "408000"}, {"4480280200", "448028026500"}, {"44801d0200", "44801d02b004"},
-        };
-        const QByteArray mode_28 = QByteArray::fromHex("102830");
         int mode_requests = 0;
-        qsizetype taken = 0;
-        const QDeadlineTimer deadline(60'000);
-        while (info.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            info.waitForFinished(5);
-            const QByteArray heard = line.received().mid(taken);
-            if (heard.startsWith(mode_28)) {
-                taken += mode_28.size();
-                ++mode_requests;
-                line.send(QByteArray::fromHex(mode_requests == 1 ? "448020080000000000000000" : "102800"));
-                continue;
-            }
-            for (const auto &[request, reply] : replies) {
-                const QByteArray frame = QByteArray::fromHex(request);
-                if (heard.startsWith(frame)) {
-                    taken += frame.size();
-                    line.send(QByteArray::fromHex(reply));
-                }
-            }
-        }
+        play_adapter(line, info, [&mode_requests](const QByteArray &request) {
+            if (request == QByteArray::fromHex("102830") && ++mode_requests == 1)
+                return QByteArray::fromHex("448020080000000000000000");
+            return module_reply(request);
+        });
         QCOMPARE(info.exitStatus(), QProcess::NormalExit);
         QCOMPARE(info.exitCode(), 0);
         QCOMPARE(mode_requests, 3); // the first, once more, the closing one
