@@ -180,6 +180,12 @@ private slots:
             "42 80 00 01 09 00 > 44 80 20 08 00 00 00 00 00 00 00 00",
             "44 80 00 01 00 > 44 80 00 01 09",
         };
+        QTest::newRow("only the reads of 10 answered wrongly") << "--wrong-reply=2 --wrong-for=448010" << QStringList{
+            "44 80 10 01 00 > 44 80 10 01 08",
+            "44 80 1d 02 00 > 44 80 1d 02 dc 05",
+            "44 80 10 01 00 > 44 80 20 08 00 00 00 00 00 00 00 00",
+            "44 80 10 01 00 > 44 80 10 01 08",
+        };
         QTest::newRow("wrong replies from the second on") << "--wrong-reply=2- --wrong-bytes=4480" << QStringList{
             "10 28 30 > 10 28 00",
             "10 20 30 > 44 80",

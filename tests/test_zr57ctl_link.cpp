@@ -671,9 +671,9 @@ private slots:
                                        << "failed" << "";
         QTest::newRow("read cut short") << QStringList{"--split=5"} << read << "" << 1 << "bad_reply" << "read"
                                         << "failed" << "чтение не выполнено: " + unfit;
-        QTest::newRow("read of 10 answered by that of 20") << QStringList{"--wrong-reply=6"} << read << "" << 1
+        QTest::newRow("read of 10 answered by that of 20") << QStringList{"--wrong-reply", "--wrong-for=448010"} << read << "" << 1
                                                            << "bad_reply" << "read" << "failed" << "";
-        QTest::newRow("read of 00 answered by that of 20") << QStringList{"--wrong-reply=5"} << read << "" << 1
+        QTest::newRow("read of 00 answered by that of 20") << QStringList{"--wrong-reply", "--wrong-for=448000"} << read << "" << 1
                                                            << "bad_reply" << "read" << "failed" << "";
         QTest::newRow("write refused") << QStringList{"--write-error=1"} << write << "" << 1 << "adapter_error"
                                        << "write" << "failed" << "запись не выполнена: ";
@@ -691,7 +691,8 @@ private slots:
             << QStringList{"--split=6"} << write_store << "" << 1 << "bad_reply" << "store" << unconfirmed
             << "запрос сохранения отправлен, подтверждение не получено: " + unfit;
         QTest::newRow("reset answered by another reply")
-            << QStringList{"--wrong-reply=5"} << reset << "" << 1 << "bad_reply" << "reset" << unconfirmed
+            << QStringList{"--wrong-reply", "--wrong-for=4280e2"} << reset << "" << 1 << "bad_reply" << "reset"
+            << unconfirmed
             << "запрос сброса отправлен, подтверждение не получено: " + unfit;
         QTest::newRow("every frequency reply split") << QStringList{"--split=5-"} << info << "" << 1 << "bad_reply"
                                                      << "poll" << "failed" << "";

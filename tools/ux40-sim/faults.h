@@ -36,12 +36,14 @@ struct Faults {
     Trigger stray;              // any reply: stray bytes in front of it
     Trigger hang_up;            // reads: half of the reply, then the line is closed
     Trigger echo;               // any request: its own bytes sent back instead of a reply; not carried out
-    Trigger wrong_reply;        // any request: carried out, and answered with wrong_bytes instead of its reply
+    Trigger wrong_reply;        // requests that begin with wrong_for (any request when it is empty): carried
+                                // out, and answered with wrong_bytes instead of their reply
 
     std::chrono::milliseconds split_gap{60};
     Bytes stray_bytes{0x00};
     // A whole read reply for address 0x20: the last chunk of the settings.
     Bytes wrong_bytes{0x44, 0x80, 0x20, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    Bytes wrong_for;
 };
 
 } // namespace ux40

@@ -66,6 +66,9 @@ as --fault=N, striking only the Nth of them (counted from 1), or as
                         than its reply: the reply of another request
   --wrong-bytes HEX     those bytes (default 44 80 20 08 and eight 00: a whole
                         read reply for address 20)
+  --wrong-for HEX       --wrong-reply strikes only requests that begin with
+                        these bytes, and counts only them (e.g. "44 80 10":
+                        the reads of address 10)
 Counting: mode requests, looks for the module, reads and writes count
 separately for their own faults; --no-answer, --split, --stray, --echo and
 --wrong-reply count every request.
@@ -193,6 +196,7 @@ const std::map<std::string_view, OptionRule> &rules()
         {"--gap", number([](Options &o, unsigned n) { o.faults.split_gap = milliseconds(n); })},
         {"--stray-bytes", bytes(&Faults::stray_bytes)},
         {"--wrong-bytes", bytes(&Faults::wrong_bytes)},
+        {"--wrong-for", bytes(&Faults::wrong_for)},
         {"--no-answer", fault(&Faults::no_answer)},
         {"--mode-unsupported", fault(&Faults::mode_unsupported)},
         {"--no-module", fault(&Faults::module_not_found)},
