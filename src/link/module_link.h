@@ -138,7 +138,7 @@ public:
     // is dropped and the answer awaited anew, and should that wait end
     // unanswered the request is asked again, once. zr57ctl asks for it; the
     // window keeps to its rule that nothing is retried.
-    void set_stale_reply_dropped(bool on) { stale_reply_dropped_ = on; }
+    void set_stale_reply_dropped(bool on) { drops_stale_replies_ = on; }
 
     // Listeners of the frames and events of the link (link_trace.h). They
     // are not owned; a listener removes itself before it goes away, and not
@@ -186,7 +186,7 @@ private:
     void echoed();
     // The handshake's first request, answered by something else, is awaited
     // anew (set_stale_reply_dropped); false when that is not the case.
-    bool stale_reply_dropped();
+    bool drop_stale_reply();
     // Why the closing exchange ends the connection.
     LinkFault closing_fault() const { return module_missing_ ? LinkFault::ModuleNotFound : LinkFault::AskedFor; }
     // Status_no_connect for a reason of the link's own.
@@ -216,9 +216,9 @@ private:
     bool op_active_ = false;
     std::array<std::uint8_t, req_write_image_length> request_{}; // the outstanding request's frame
     std::size_t request_length_ = 0;
-    bool stale_reply_dropped_ = false; // set_stale_reply_dropped
-    // The first mode request of the connection is out: a reply that does
-    // not answer it may be stale (set_stale_reply_dropped).
+    bool drops_stale_replies_ = false; // set_stale_reply_dropped
+    // The first mode request of the connection is due or out: a reply that
+    // does not answer it may be stale (set_stale_reply_dropped).
     bool first_request_ = false;
     bool ask_again_ = false;           // a stale reply was dropped: ask once more on time-out
     std::int32_t reply_length_ = rx_buf_size; // bytes of the reply being handled

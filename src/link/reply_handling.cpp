@@ -77,7 +77,7 @@ void ModuleLink::Handle_reply()
 // and a reply to something else leaves the closing exchange undone.
 void ModuleLink::unfit_reply(ReplyFit fit)
 {
-    if (stale_reply_dropped() || !op_active_)
+    if (drop_stale_reply() || !op_active_)
         return;
     switch (op_) {
     case LinkOp::Connect:
@@ -118,9 +118,9 @@ void ModuleLink::echoed()
     report(Box::Error, link_text::echo());
 }
 
-bool ModuleLink::stale_reply_dropped()
+bool ModuleLink::drop_stale_reply()
 {
-    if (!stale_reply_dropped_ || !first_request_ || ask_again_ || discon_request || !op_active_
+    if (!drops_stale_replies_ || !first_request_ || ask_again_ || discon_request || !op_active_
         || op_ != LinkOp::Connect)
         return false;
     // The request stays outstanding, its time-out counting afresh.
