@@ -514,14 +514,14 @@ private:
         const auto data = [this](int count) {
             return QByteArray(reinterpret_cast<const char *>(rx_.data()) + 4, count);
         };
-        const auto answers = [this](const char *request) { return request_ == hex(request); };
-        if (read_reply_for(0x00) && answers(first_read_frame)) {
+        const auto asked = [this](const char *request) { return request_ == hex(request); };
+        if (read_reply_for(0x00) && asked(first_read_frame)) {
             read_image_ = data(16);
             chain_ = 1;
-        } else if (read_reply_for(0x10) && chain_ == 1 && answers("44 80 10 10 00")) {
+        } else if (read_reply_for(0x10) && chain_ == 1 && asked("44 80 10 10 00")) {
             read_image_ += data(16);
             chain_ = 2;
-        } else if (read_reply_for(0x20) && chain_ == 2 && answers("44 80 20 08 00")) {
+        } else if (read_reply_for(0x20) && chain_ == 2 && asked("44 80 20 08 00")) {
             read_image_ += data(8);
             chain_ = 0;
             Settings_struct expected;
