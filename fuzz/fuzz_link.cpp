@@ -18,10 +18,13 @@
 //   afresh; a request unanswered for its time-out has ended the connection;
 // - a write carries exactly the image of the record when the user last
 //   confirmed a write;
-// - a reply is used only when it is whole, by the protocol's lengths worked
-//   out here: one that stops short shows nothing in the window and tells of
-//   no reading, version or settings; a frequency or version shown or told is
-//   the whole reply's own;
+// - a reply is used only when it is whole and answers the request it came
+//   after, by the protocol's lengths and rules worked out here: one that
+//   stops short or answers another request shows nothing in the window and
+//   tells of no reading, version or settings; a frequency or version shown
+//   or told is the whole reply's own;
+// - a reply that is the request's own bytes (but for the look for the
+//   module, whose reply has them) ends the connection;
 // - a read that shows the record, or says it read the settings, shows and
 //   tells the bytes of its three chunks, each the reply to the request for
 //   the one before, and nothing else;
@@ -281,6 +284,9 @@ public:
         fuzz_check(frame_.isEmpty(), "every frame written whole");
     }
 
+    // The last frame written, to send it back.
+    const QByteArray &last_request() const { return request_; }
+
     // "Подключить" has opened the port.
     void opened()
     {
@@ -334,6 +340,8 @@ private:
             return;
         outstanding_ = false;
         reply_end_tick_ = last_byte_tick_ + reply_end_ticks;
+        if (echoed() && sent_open_)
+            fuzz_check(!rig_.port.is_open, "a line that sends the request back ends the connection");
         check_what_the_reply_showed();
         follow_read();
     }
@@ -368,9 +376,36 @@ private:
         }
     }
     bool whole() const { return rx_length_ >= needed(); }
+    // The request's own bytes back.
+    bool echoed() const
+    {
+        return !request_.isEmpty() && request_ != hex("40 80 00") && rx_length_ == std::size_t(request_.size())
+               && std::equal(request_.begin(), request_.end(), rx_.begin(),
+                             [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    }
+    // Whether the reply is the one its request gets: the mode asked, the
+    // module found, the address and count read, a write; or an error.
+    bool answers() const
+    {
+        if (request_.isEmpty() || (rx_[0] & 0x80))
+            return true;
+        const auto asked = [this](int i) { return static_cast<std::uint8_t>(request_[i]); };
+        switch (asked(0)) {
+        case 0x10:
+            return rx_[0] == 0x10 && rx_length_ >= 2 && rx_[1] == asked(1);
+        case 0x40:
+            return rx_[0] == 0x40;
+        case 0x44:
+            return rx_[0] == 0x44 && rx_length_ >= 4 && rx_[2] == asked(2) && rx_[3] == asked(3);
+        case 0x42:
+            return rx_[0] == 0x42;
+        default:
+            return true;
+        }
+    }
     bool read_reply_for(std::uint8_t address) const
     {
-        return rx_[0] == 0x44 && rx_length_ >= 3 && rx_[2] == address && whole();
+        return rx_[0] == 0x44 && rx_length_ >= 3 && rx_[2] == address && whole() && answers() && !echoed();
     }
 
     // What the window showed and the link told from the request to the end
@@ -479,14 +514,14 @@ private:
         const auto data = [this](int count) {
             return QByteArray(reinterpret_cast<const char *>(rx_.data()) + 4, count);
         };
-        const auto answers = [this](const char *request) { return request_ == hex(request); };
-        if (read_reply_for(0x00) && answers(first_read_frame)) {
+        const auto asked = [this](const char *request) { return request_ == hex(request); };
+        if (read_reply_for(0x00) && asked(first_read_frame)) {
             read_image_ = data(16);
             chain_ = 1;
-        } else if (read_reply_for(0x10) && chain_ == 1 && answers("44 80 10 10 00")) {
+        } else if (read_reply_for(0x10) && chain_ == 1 && asked("44 80 10 10 00")) {
             read_image_ += data(16);
             chain_ = 2;
-        } else if (read_reply_for(0x20) && chain_ == 2 && answers("44 80 20 08 00")) {
+        } else if (read_reply_for(0x20) && chain_ == 2 && asked("44 80 20 08 00")) {
             read_image_ += data(8);
             chain_ = 0;
             Settings_struct expected;
@@ -694,7 +729,12 @@ struct Session {
                 break;
             }
             case 2: {
-                const Reply_shape &shape = reply_shapes[in.byte() % reply_shapes.size()];
+                const std::size_t which = in.byte() % (reply_shapes.size() + 1);
+                if (which == reply_shapes.size()) { // the line sends the request back
+                    arrive(oracle.last_request());
+                    break;
+                }
+                const Reply_shape &shape = reply_shapes[which];
                 QByteArray reply = hex(shape.head);
                 const std::string_view rest = in.take(shape.free_bytes);
                 reply.append(rest.data(), static_cast<qsizetype>(rest.size()));

@@ -174,6 +174,7 @@ private slots:
         QTest::newRow("adapter error") << QStringLiteral("adapter_error") << true << false;
         QTest::newRow("write refused") << QStringLiteral("refused") << true << false;
         QTest::newRow("mode unsupported") << QStringLiteral("mode_unsupported") << true << false;
+        QTest::newRow("a line that echoes") << QStringLiteral("echo") << true << false;
     }
     void failures_worth_a_retry()
     {
@@ -184,6 +185,9 @@ private slots:
         r.status = PortResult::Status::Failed;
         r.error_code = code;
         r.port_opened = opened;
+        QCOMPARE(worth_retrying(r), retried);
+        // A write, reset or store sent unconfirmed goes out again as well.
+        r.status = PortResult::Status::Unconfirmed;
         QCOMPARE(worth_retrying(r), retried);
         r.status = PortResult::Status::Differs;
         QVERIFY(!worth_retrying(r));

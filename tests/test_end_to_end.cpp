@@ -351,7 +351,7 @@ private slots:
         const Texts before = texts_shown(bench.main);
         const At_first_reading read(bench.main.Link, [&bench] { bench.main.N6->trigger(); });
         QVERIFY(bench.connect());
-        QTRY_COMPARE_WITH_TIMEOUT(bench.texts(), QStringList{"Неполный ответ модуля UX40"}, patience_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.texts(), QStringList{"Ответ модуля UX40 не подходит к запросу"}, patience_ms);
         QCOMPARE(bench.boxes.boxes[0].caption, QStringLiteral("Ошибка связи"));
         QVERIFY(bench.sim.log().contains(QStringLiteral("rx 44 80 20 08 00")));
         QCOMPARE(changes(before, texts_shown(bench.main)), QStringList{"MaskEdit_Version: 00.00 -> 01.01"});

@@ -415,10 +415,12 @@ private slots:
     {
         QStringList texts{link_text::link_error(),   link_text::notice(),           link_text::attention(),
                           link_text::no_answer(),    link_text::mode_unsupported(), link_text::module_not_found(),
-                          link_text::written(),      link_text::short_reply(),      link_text::ask_write(),
+                          link_text::written(),      link_text::echo(),             link_text::ask_write(),
                           link_text::ask_reset(),    link_text::ask_store(),        common_text::file_error_caption(),
                           common_text::cannot_open(), common_text::damaged(),       common_text::cannot_save(),
                           common_text::can_unsupported()};
+        for (const LinkOp op : {LinkOp::Read, LinkOp::Write, LinkOp::Reset, LinkOp::Store})
+            texts << link_text::unfit_reply(op);
         for (int fault = 0; fault <= static_cast<int>(LinkFault::Refused); ++fault)
             texts << link_text::fault_text(static_cast<LinkFault>(fault), 0x10, {});
         for (int code = 1; code < 134; ++code)
@@ -457,7 +459,8 @@ private slots:
         }
         for (const TraceKind kind : {TraceKind::Dropped, TraceKind::PortOpened, TraceKind::PortError,
                                      TraceKind::PortClosed, TraceKind::Connected, TraceKind::Disconnected,
-                                     TraceKind::TimeOut, TraceKind::Message, TraceKind::PortNote})
+                                     TraceKind::TimeOut, TraceKind::Message, TraceKind::ErrorMessage,
+                                     TraceKind::PortNote})
             texts << trace_meaning({kind, {}, QStringLiteral("COM1")}) << trace_meaning({kind});
         EXPECT_NONE(cyrillic(texts));
     }

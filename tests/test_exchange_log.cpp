@@ -157,7 +157,7 @@ private slots:
             << QStringList{"→ 44 80 00 10 00 | запрос чтения 00h, 16 байт",
                            "← 44 80 00 10 00 01 02 | ответ: данные 00h, 3 байт",
                            "! · | сбой: чтение настроек — неполный ответ",
-                           "! · | сообщение: Неполный ответ модуля UX40"};
+                           "! · | сообщение: Ответ модуля UX40 не подходит к запросу"};
         QTest::newRow("short poll reply") << "poll" << "44 80 1d 02 dc"
                                           << QStringList{"→ 44 80 1D 02 00 | запрос частоты",
                                                          "← 44 80 1D 02 DC | ответ: данные 1Dh, 1 байт",
@@ -165,7 +165,20 @@ private slots:
         QTest::newRow("reply to another request")
             << "N6" << "44 80 1d 02 dc 05"
             << QStringList{"→ 44 80 00 10 00 | запрос чтения 00h, 16 байт", "← 44 80 1D 02 DC 05 | ответ: частота 1500",
-                           "! · | сбой: чтение настроек — ответ не на этот запрос"};
+                           "! · | сбой: чтение настроек — ответ не на этот запрос",
+                           "! · | сообщение: Ответ модуля UX40 не подходит к запросу"};
+        QTest::newRow("stray byte before a store's reply")
+            << "N9" << "55 42 80 00"
+            << QStringList{"← 55 42 80 00 | неизвестный ответ",
+                           "! · | сбой: сохранение в энергонезависимой памяти — ответ не на этот запрос",
+                           "! · | сообщение: Запрос сохранения отправлен, подтверждение не получено: ответ модуля UX40 "
+                           "не подходит к запросу"};
+        QTest::newRow("reset echoed")
+            << "N8" << "42 80 e2 01 f2 00"
+            << QStringList{"! ← 42 80 E2 01 F2 00 | ответ: запись не выполнена (E2h)", "· | порт закрыт",
+                           "· | соединение завершено",
+                           "! · | сбой: сброс модуля — Линия возвращает посланные байты: модуль UX40 не отвечает",
+                           "! · | сообщение: Линия возвращает посланные байты: модуль UX40 не отвечает"};
         QTest::newRow("adapter error") << "N8" << "c4"
                                        << QStringList{"→ 42 80 E2 01 F2 00 | сброс модуля",
                                                       "! ← C4 | ошибка адаптера C4h",
@@ -203,21 +216,15 @@ private slots:
         QCOMPARE(last(::rows(model), rows.size()), rows);
     }
 
-    // The same message is an error after a failure and none otherwise,
-    // whatever its caption.
-    void errors_never_from_captions()
+    // A message of the link is an error by its kind, whatever its caption.
+    void errors_by_kind_never_by_caption()
     {
         ExchangeLog log;
-        log.trace({TraceKind::Message, {}, QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи")});
-        log.link_event({LinkEvent::Kind::Failed, LinkOp::Write, LinkFault::NoAnswer});
-        log.trace({TraceKind::Message, {}, QStringLiteral("Параметры успешно переданы"), QStringLiteral("Сообщение")});
-        log.link_event({LinkEvent::Kind::Started, LinkOp::Poll});
-        log.trace({TraceKind::Message, {}, QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Ошибка связи")});
+        log.trace({TraceKind::ErrorMessage, {}, QStringLiteral("Нет ответа от модуля UX40"), QStringLiteral("Сообщение")});
+        log.trace({TraceKind::Message, {}, QStringLiteral("Параметры успешно переданы"), QStringLiteral("Ошибка связи")});
         ExchangeLogModel model(log);
-        QCOMPARE(rows(model), (QStringList{"· | сообщение: Нет ответа от модуля UX40",
-                                          "! · | сбой: запись настроек — Нет ответа от модуля UX40",
-                                          "! · | сообщение: Параметры успешно переданы",
-                                          "· | сообщение: Нет ответа от модуля UX40"}));
+        QCOMPARE(rows(model), (QStringList{"! · | сообщение: Нет ответа от модуля UX40",
+                                          "· | сообщение: Параметры успешно переданы"}));
     }
 
     void keeps_the_newest_ten_thousand()

@@ -1,5 +1,6 @@
 // Connecting and disconnecting: the port opened, the menus of each state,
 // the guard after a failed opening.
+#include "support/event_log.h"
 #include "support/link_rig.h"
 
 #include <QTest>
@@ -132,6 +133,62 @@ private slots:
 
         rig.connect();
         QCOMPARE(rig.link.connect_flag, 1);
+    }
+
+    // A reply still owed to the program that had the line before may come
+    // just after the port opened. With set_stale_reply_dropped (zr57ctl), a
+    // reply that does not answer the first mode request is dropped and the
+    // answer awaited anew; should none come, the request is asked once more.
+    // The window keeps to its rule that nothing is retried.
+    void stale_reply_before_the_first_answer_data()
+    {
+        QTest::addColumn<bool>("dropped"); // set_stale_reply_dropped
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<int>("until");
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<QStringList>("events");
+        const QString stale = QStringLiteral("2 arrive 44 80 20 08 01 02 03 04 05 06 07 08");
+        const QString mode_28 = QStringLiteral("10 28 30");
+        const QString mode_20 = QStringLiteral("10 20 30");
+        const QStringList ended_no_answer{"started connect", "ended connect no_answer"};
+        QTest::newRow("dropped, then the answer") << true << QStringList{"0 connect", stale, "10 arrive 10 28 00"}
+                                                  << 20 << QStringList{mode_28, mode_20}
+                                                  << QStringList{"started connect"};
+        QTest::newRow("dropped, no answer: asked again")
+            << true << QStringList{"0 connect", stale, "110 arrive 10 28 00"} << 120
+            << QStringList{mode_28, mode_28, mode_20} << QStringList{"started connect"};
+        QTest::newRow("dropped, asked again, no answer") << true << QStringList{"0 connect", stale} << 220
+                                                         << QStringList{mode_28, mode_28} << ended_no_answer;
+        QTest::newRow("a second stale reply ends the handshake")
+            << true << QStringList{"0 connect", stale, "10 arrive 44 80 1d 02 e8 03"} << 220 << QStringList{mode_28}
+            << QStringList{"started connect", "ended connect bad_reply"};
+        QTest::newRow("to a later request it ends the handshake")
+            << true << QStringList{"0 connect", "1 arrive 10 28 00", "6 arrive 44 80 20 08 01 02 03 04 05 06 07 08"}
+            << 220 << QStringList{mode_28, mode_20} << QStringList{"started connect", "ended connect bad_reply"};
+        QTest::newRow("the window: it ends the handshake") << false << QStringList{"0 connect", stale} << 220
+                                                           << QStringList{mode_28}
+                                                           << QStringList{"started connect", "ended connect bad_reply"};
+    }
+    void stale_reply_before_the_first_answer()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QStringList, script);
+        QFETCH(int, until);
+        QFETCH(QStringList, frames);
+        QFETCH(QStringList, events);
+        LinkRig rig;
+        const EventLog log(rig.link);
+        rig.link.set_stale_reply_dropped(dropped);
+        rig.run_script(script, until);
+        QStringList sent;
+        for (const QString &write : rig.port.sent())
+            sent << write.section(QStringLiteral(": "), 1);
+        QCOMPARE(sent, frames);
+        QCOMPARE(log.lines, events);
+        const bool ended = events.size() > 1;
+        QCOMPARE(rig.view.messages(),
+                 ended ? QStringList{"message Ошибка связи: Нет ответа от модуля UX40"} : QStringList());
+        QCOMPARE(rig.port.is_open, !ended);
     }
 
     void disconnect_only_leaves_the_mode_request()

@@ -64,9 +64,10 @@ private slots:
         QTest::newRow("version before the module is found")
             << QStringList{"Подключить", "answer 10 28 00", "answer 44 80 28 02 2d 01", "tick 101"}
             << QStringList{"started connect", "ended connect bad_reply"};
+        // A reply is taken only by the request it answers.
         QTest::newRow("version answering a poll after its own was short")
             << found + QStringList{"answer 44 80 28 02 2d", "tick 34", "answer 44 80 28 02 2d 01"}
-            << QStringList{"started connect", "started poll", "connected 301", "failed poll bad_reply"};
+            << QStringList{"started connect", "started poll", "failed poll bad_reply"};
         QTest::newRow("«Отключить» before the version")
             << found + QStringList{"answer 44 80 28 02 2d", "discon", "answer 10 28 00"}
             << QStringList{"started connect", "started disconnect", "ended connect asked_for"};
@@ -93,7 +94,7 @@ private slots:
             << QStringList{"started read", "failed read bad_reply"};
         QTest::newRow("read answered by a frequency")
             << QStringList{"connected", "N6", "answer 44 80 1d 02 e8 03"}
-            << QStringList{"started read", "frequency 1000", "failed read bad_reply"};
+            << QStringList{"started read", "failed read bad_reply"};
         QTest::newRow("closing answered by an adapter error")
             << QStringList{"connected", "discon", "answer c2"}
             << QStringList{"started disconnect", "failed disconnect adapter_error 42"};

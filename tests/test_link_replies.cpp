@@ -197,7 +197,10 @@ private slots:
         const QString reset = QStringLiteral("question Внимание!: Выполнить сброс модуля ЖР57? -> ");
         const QString save = QStringLiteral(
             "question Внимание!: Сохранить текущие настроки модуля ЖР57 \n\r в энергонезависимой памяти? -> ");
-        QTest::newRow("write, yes") << "N7" << true << QStringList{"Data_form_in_struct 1", write + "Да"} << 5;
+        // The window is read again once the question is answered "Да": it
+        // stays usable while the question is open.
+        QTest::newRow("write, yes") << "N7" << true
+                                    << QStringList{"Data_form_in_struct 1", write + "Да", "Data_form_in_struct 1"} << 5;
         QTest::newRow("write, no") << "N7" << false << QStringList{"Data_form_in_struct 1", write + "Нет"} << 4;
         QTest::newRow("reset, yes") << "N8" << true << QStringList{reset + "Да"} << 6;
         QTest::newRow("reset, no") << "N8" << false << QStringList{reset + "Нет"} << 4;

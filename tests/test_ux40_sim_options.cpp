@@ -27,7 +27,7 @@ private slots:
         QVERIFY(!o.log && !o.dump_on_exit && !o.help && !o.strict_line && o.link.empty());
         for (const Trigger *t : {&o.faults.no_answer, &o.faults.mode_unsupported, &o.faults.module_not_found,
                                  &o.faults.read_error, &o.faults.write_error, &o.faults.corrupt_write, &o.faults.split, &o.faults.stray,
-                                 &o.faults.hang_up})
+                                 &o.faults.hang_up, &o.faults.echo, &o.faults.wrong_reply})
             QVERIFY(!t->enabled);
     }
 
@@ -36,7 +36,8 @@ private slots:
         const ParsedOptions p = parse({"--nvram", "m.z57", "--firmware=0x012D", "--no-can", "--rpm", "900",
                                        "--rpm-swing=0", "--turnaround", "5", "--gap=80", "--stray-bytes",
                                        "aa bb", "--log", "--dump-on-exit", "--no-answer", "--hang-up=3",
-                                       "--link", "/tmp/ux40", "--strict-line"});
+                                       "--link", "/tmp/ux40", "--strict-line", "--split=5-", "--wrong-bytes",
+                                       "10 20"});
         QVERIFY2(p.options, p.error.c_str());
         const Options &o = *p.options;
         QCOMPARE(o.nvram, std::string("m.z57"));
@@ -51,6 +52,8 @@ private slots:
         QVERIFY(o.strict_line);
         QVERIFY(o.faults.no_answer.strikes(1) && o.faults.no_answer.strikes(7));
         QVERIFY(!o.faults.hang_up.strikes(2) && o.faults.hang_up.strikes(3) && !o.faults.hang_up.strikes(4));
+        QVERIFY(!o.faults.split.strikes(4) && o.faults.split.strikes(5) && o.faults.split.strikes(9));
+        QCOMPARE(to_hex(o.faults.wrong_bytes), std::string("10 20"));
     }
 
     void help()
@@ -85,6 +88,7 @@ private slots:
         QTest::newRow("request 0") << QStringList{"--split=0"} << "--split wants a request number from 1 on";
         QTest::newRow("request text") << QStringList{"--read-error=x"}
                                       << "--read-error wants a request number from 1 on";
+        QTest::newRow("onwards from 0") << QStringList{"--echo=0-"} << "--echo wants a request number from 1 on";
         QTest::newRow("fault number apart") << QStringList{"--no-module", "2"} << "unknown option 2";
         QTest::newRow("bad stray bytes") << QStringList{"--stray-bytes", "0g"}
                                          << "--stray-bytes wants hexadecimal bytes such as \"00 ff\"";

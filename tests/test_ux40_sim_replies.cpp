@@ -170,6 +170,27 @@ private slots:
             "40 80 00 > aa bb 40 80 00",
             "44 80 28 02 00 > 44 80 28 02 65 00",
         };
+        QTest::newRow("echo: the request back, nothing carried out") << "--echo" << QStringList{
+            "10 28 30 > 10 28 30",
+            "42 80 00 01 09 00 > 42 80 00 01 09 00",
+            "44 80 00 01 00 > 44 80 00 01 00",
+        };
+        QTest::newRow("the second write answered wrongly, carried out") << "--wrong-reply=2" << QStringList{
+            "44 80 00 01 00 > 44 80 00 01 01",
+            "42 80 00 01 09 00 > 44 80 20 08 00 00 00 00 00 00 00 00",
+            "44 80 00 01 00 > 44 80 00 01 09",
+        };
+        QTest::newRow("only the reads of 10 answered wrongly") << "--wrong-reply=2 --wrong-for=448010" << QStringList{
+            "44 80 10 01 00 > 44 80 10 01 08",
+            "44 80 1d 02 00 > 44 80 1d 02 dc 05",
+            "44 80 10 01 00 > 44 80 20 08 00 00 00 00 00 00 00 00",
+            "44 80 10 01 00 > 44 80 10 01 08",
+        };
+        QTest::newRow("wrong replies from the second on") << "--wrong-reply=2- --wrong-bytes=4480" << QStringList{
+            "10 28 30 > 10 28 00",
+            "10 20 30 > 44 80",
+            "40 80 00 > 44 80",
+        };
         QTest::newRow("hang-up on the second read") << "--hang-up=2" << QStringList{
             "10 28 30 > 10 28 00",
             "44 80 28 02 00 > 44 80 28 02 65 00",

@@ -151,29 +151,73 @@ private slots:
         QVERIFY(rig.main.CheckBox_RS485_set_param->isChecked());
     }
 
-    // A reply cut short shows nothing: the window keeps what it showed, a
-    // save afterwards writes the same file as before, and the connection
-    // goes on. A read ends with one box; a poll with none.
-    void short_reply_leaves_the_window_data()
+    // A reply that cannot be taken shows nothing: cut short, bytes in front,
+    // the reply of another request (a read of 10 answered by that of 20), or
+    // the request's own bytes back. The window keeps what it showed, a save
+    // afterwards writes the same file as before, and the connection goes on,
+    // but for a line that echoes, which ends it. A command ends with one box
+    // that says so (a write, reset or store: that it went out unconfirmed);
+    // a poll with none.
+    void unfit_reply_leaves_the_window_data()
     {
-        QTest::addColumn<QString>("request");
-        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("request"); // read, write, reset, store, poll, connect
+        QTest::addColumn<QStringList>("replies"); // "echo": the frame just sent
         QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("menus");
+        const QString unfit = QStringLiteral("Ответ модуля UX40 не подходит к запросу");
+        const QString write_unconfirmed =
+            QStringLiteral("Настройки отправлены, подтверждение не получено: ответ модуля UX40 не подходит к запросу");
+        const QString ask_write = QStringLiteral("Выполнить передачу параметров в модуль ЖР57?");
+        const QString ask_reset = QStringLiteral("Выполнить сброс модуля ЖР57?");
+        const QString ask_store =
+            QStringLiteral("Сохранить текущие настроки модуля ЖР57 \n\r в энергонезависимой памяти?");
+        const QString echo = QStringLiteral("Линия возвращает посланные байты: модуль UX40 не отвечает");
+        const QString first = QStringLiteral("44 80 00 10 a1 a2 a3 a4 a5 a6 a7 a8 a9 aa ab ac ad ae af b0");
+        const QString second = QStringLiteral("44 80 10 10 b1 b2 b3 b4 b5 b6 b7 b8 b9 ba bb bc bd be bf c0");
+        const QString connected = QStringLiteral("discon control");
+
         QTest::newRow("third chunk a byte short")
-            << "read" << "44 80 20 08 f1 f2 f3 f4 f5 f6 f7" << QStringList{"Неполный ответ модуля UX40"};
-        QTest::newRow("frequency a byte short") << "poll" << "44 80 1d 02 e8" << QStringList();
+            << "read" << QStringList{first, second, "44 80 20 08 f1 f2 f3 f4 f5 f6 f7"} << QStringList{unfit}
+            << connected;
+        QTest::newRow("first chunk answered by the third")
+            << "read" << QStringList{"44 80 20 08 f1 f2 f3 f4 f5 f6 f7 f8"} << QStringList{unfit} << connected;
+        QTest::newRow("second chunk answered by the third")
+            << "read" << QStringList{first, "44 80 20 08 f1 f2 f3 f4 f5 f6 f7 f8"} << QStringList{unfit} << connected;
+        QTest::newRow("second chunk of another count")
+            << "read" << QStringList{first, "44 80 10 08 b1 b2 b3 b4 b5 b6 b7 b8"} << QStringList{unfit} << connected;
+        QTest::newRow("frequency a byte short") << "poll" << QStringList{"44 80 1d 02 e8"} << QStringList() << connected;
+        QTest::newRow("write, a stray byte in front")
+            << "write" << QStringList{"55 42 80 00"} << QStringList{ask_write, write_unconfirmed} << connected;
+        QTest::newRow("write, cut short") << "write" << QStringList{"42 80"} << QStringList{ask_write, write_unconfirmed}
+                                          << connected;
+        QTest::newRow("reset, a stray byte in front")
+            << "reset" << QStringList{"55 42 80 00"}
+            << QStringList{ask_reset, QStringLiteral("Запрос сброса отправлен, подтверждение не получено: ответ модуля "
+                                                     "UX40 не подходит к запросу")}
+            << connected;
+        QTest::newRow("store answered by a frequency")
+            << "store" << QStringList{"44 80 1d 02 e8 03"}
+            << QStringList{ask_store, QStringLiteral("Запрос сохранения отправлен, подтверждение не получено: ответ "
+                                                     "модуля UX40 не подходит к запросу")}
+            << connected;
+        QTest::newRow("write echoed") << "write" << QStringList{"echo"} << QStringList{ask_write, echo}
+                                      << "connect COMs";
+        QTest::newRow("mode request echoed") << "connect" << QStringList{"echo"} << QStringList{echo} << "connect COMs";
     }
-    void short_reply_leaves_the_window()
+    void unfit_reply_leaves_the_window()
     {
         QFETCH(QString, request);
-        QFETCH(QString, reply);
+        QFETCH(QStringList, replies);
         QFETCH(QStringList, boxes);
+        QFETCH(QString, menus);
         QTemporaryDir dir;
         Rig rig;
         rig.settings = sample_record();
         rig.main.Data_out_form();
-        rig.connect();
-        rig.tick_to_poll_answered("44 80 1d 02 d2 04"); // 1234
+        if (request != u"connect") {
+            rig.connect();
+            rig.tick_to_poll_answered("44 80 1d 02 d2 04"); // 1234
+        }
         const QString before_file = dir.filePath(QStringLiteral("before.z57"));
         {
             const Answered_dialogs dialogs(before_file);
@@ -182,23 +226,31 @@ private slots:
         const Window_contents shown = window_contents(rig.main);
         const QString freq_shown = rig.main.MaskEdit_Freq_out->text();
 
-        Answered_boxes answered;
-        if (request == u"read") {
-            rig.main.N6->trigger();
-            rig.tick();
-            rig.answer("44 80 00 10 a1 a2 a3 a4 a5 a6 a7 a8 a9 aa ab ac ad ae af b0");
-            rig.answer("44 80 10 10 b1 b2 b3 b4 b5 b6 b7 b8 b9 ba bb bc bd be bf c0");
-        } else {
+        Answered_boxes answered(BoxAnswer::Yes);
+        rig.port.clear_sent();
+        if (request == u"poll") {
             rig.tick(51);
             QVERIFY(!rig.main.Image_flash->isHidden());
+        } else {
+            QAction *item = request == u"read"    ? rig.main.N6
+                            : request == u"write" ? rig.main.N7
+                            : request == u"reset" ? rig.main.N8
+                            : request == u"store" ? rig.main.N9
+                                                  : rig.main.MainMenu_connect;
+            item->trigger();
+            rig.tick();
         }
-        rig.answer(reply.toLatin1().constData());
+        for (const QString &reply : replies) {
+            const QString last_sent = rig.port.sent().constLast().section(QStringLiteral(": "), 1);
+            rig.answer((reply == u"echo" ? last_sent : reply).toLatin1().constData());
+        }
         QCoreApplication::processEvents(); // the window opens the link's boxes from its event loop
         QCOMPARE(answered.texts(), boxes);
         QCOMPARE(changes(shown, window_contents(rig.main)), QStringList());
         QCOMPARE(rig.main.MaskEdit_Freq_out->text(), freq_shown);
-        QVERIFY(rig.main.Image_flash->isHidden());
-        QCOMPARE(rig.menus(), QStringLiteral("discon control"));
+        QCOMPARE(rig.menus(), menus);
+        if (request == u"poll")
+            QVERIFY(rig.main.Image_flash->isHidden());
 
         const QString after_file = dir.filePath(QStringLiteral("after.z57"));
         {
@@ -208,6 +260,62 @@ private slots:
         QCOMPARE(read_file(after_file).toHex(' '), read_file(before_file).toHex(' '));
         QCoreApplication::processEvents();
         QCOMPARE(answered.texts(), boxes);
+    }
+
+    // The window stays usable while «Загрузить настройки в модуль?» is open:
+    // what goes out is what it shows when «Да» is pressed, and after the
+    // success the window agrees with the module. A value made invalid behind
+    // the question gets its box, and nothing is sent.
+    void write_takes_the_window_as_it_is_at_yes_data()
+    {
+        QTest::addColumn<QString>("typed"); // into «Номер модуля» while the question is open
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("sent");
+        const QString ask = QStringLiteral("Выполнить передачу параметров в модуль ЖР57?");
+        QTest::newRow("another valid number") << "222" << QStringList{ask, "Параметры успешно переданы в модуль ЖР57"}
+                                              << true;
+        QTest::newRow("an invalid number") << "000" << QStringList{ask, "Неверное значение номера модуля."}
+                                           << false;
+    }
+    void write_takes_the_window_as_it_is_at_yes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, sent);
+        Rig rig;
+        rig.settings = sample_record();
+        rig.settings.Number_board = 111;
+        rig.main.Data_out_form();
+        rig.connect();
+        rig.port.clear_sent();
+        QStringList shown;
+        set_box_handler([&](const BoxRequest &box) {
+            shown << box.text;
+            if (box.buttons != BoxButtons::YesNo)
+                return BoxAnswer::Ok;
+            rig.main.MaskEdit_Number_board->setText(typed);
+            return BoxAnswer::Yes;
+        });
+        rig.main.N7->trigger();
+        rig.tick();
+        if (!sent) {
+            set_box_handler({});
+            QCOMPARE(shown, boxes);
+            QCOMPARE(rig.port.sent(), QStringList());
+            return;
+        }
+        Settings_struct expected = rig.settings;
+        QCOMPARE(expected.Number_board, std::uint8_t(typed.toInt()));
+        std::array<std::uint8_t, Settings_buf_size> image{};
+        Data_in_buf(expected, image.data());
+        const QByteArray frame =
+            hex("42 80 00 28") + QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size())) + hex("00");
+        QCOMPARE(rig.port.sent(), QStringList{sent_at(rig.ticks, frame.toHex(' ').constData())});
+        rig.answer("42 80 00");
+        QCoreApplication::processEvents();
+        set_box_handler({});
+        QCOMPARE(shown, boxes);
+        QCOMPARE(rig.main.MaskEdit_Number_board->text(), typed);
     }
 
     void unanswered_request_disconnects_with_one_message()

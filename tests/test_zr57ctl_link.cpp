@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,42 @@ QList<QJsonObject> json_lines(const QString &out)
 int field(const QJsonObject &o, const char *name)
 {
     return o[QStringLiteral("settings")][QLatin1StringView(name)].toInt();
+}
+
+// The replies of a module with version 1.01 and frequency 1200 to the
+// requests of `info`.
+QByteArray module_reply(const QByteArray &request)
+{
+    static const QList<std::pair<QByteArray, QByteArray>> replies{
+        {"102830", "102800"}, {"102030", "102000"}, {"408000", "408000"},
+        {"4480280200", "448028026500"}, {"44801d0200", "44801d02b004"},
+    };
+    for (const auto &[asked, reply] : replies)
+        if (request == QByteArray::fromHex(asked))
+            return QByteArray::fromHex(reply);
+    return {};
+}
+
+// The test plays the adapter on `line` while `program` runs: every request
+// that module_reply() knows is answered with what `reply_to` gives for it.
+void play_adapter(PseudoTerminal &line, QProcess &program,
+                  const std::function<QByteArray(const QByteArray &request)> &reply_to)
+{
+    static const QList<QByteArray> requests{QByteArray::fromHex("102830"), QByteArray::fromHex("102030"),
+                                            QByteArray::fromHex("408000"), QByteArray::fromHex("4480280200"),
+                                            QByteArray::fromHex("44801d0200")};
+    qsizetype taken = 0;
+    const QDeadlineTimer deadline(60'000);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        program.waitForFinished(5);
+        const QByteArray heard = line.received().mid(taken);
+        for (const QByteArray &request : requests)
+            if (heard.startsWith(request)) {
+                taken += request.size();
+                line.send(reply_to(request));
+                break;
+            }
+    }
 }
 
 // Simulators that end with the test.
@@ -363,28 +400,109 @@ private slots:
         QProcess info;
         info.start(program, {QStringLiteral("info"), QStringLiteral("-p"), line.slave_path()});
         QVERIFY(info.waitForStarted());
-        const QList<std::pair<QByteArray, QByteArray>> replies{
-            {"102830", "102800"}, {"102030", "102000"}, {"408000", "408000"},
-            {"4480280200", "448028026500"}, {"44801d0200", "44801d02b004"},
-        };
-        qsizetype taken = 0;
-        const QDeadlineTimer deadline(60'000);
-        while (info.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            info.waitForFinished(5);
-            const QByteArray heard = line.received().mid(taken);
-            for (const auto &[request, reply] : replies) {
-                const QByteArray frame = QByteArray::fromHex(request);
-                if (heard.startsWith(frame)) {
-                    taken += frame.size();
-                    line.send(QByteArray::fromHex(reply));
-                }
-            }
-        }
+        play_adapter(line, info, module_reply);
         QCOMPARE(info.exitStatus(), QProcess::NormalExit);
         QCOMPARE(info.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()),
                  QStringLiteral("%1: версия ПО 1.01, CAN2.0B поддерживается, измеренная частота 1200\n")
                      .arg(line.slave_path()));
+    }
+
+    // A reply still owed to a program before (ended by two quick Ctrl+C)
+    // comes in just after the first request: it is dropped and the answer
+    // awaited; where none comes, the request is asked once more. The test
+    // plays the adapter: the first mode request gets only the stale reply.
+    void stale_reply_on_opening_is_dropped()
+    {
+        PseudoTerminal line;
+        QVERIFY(line.ok());
+        QProcess info;
+        info.start(program, {QStringLiteral("info"), QStringLiteral("-p"), line.slave_path()});
+        QVERIFY(info.waitForStarted());
+        int mode_requests = 0;
+        play_adapter(line, info, [&mode_requests](const QByteArray &request) {
+            if (request == QByteArray::fromHex("102830") && ++mode_requests == 1)
+                return QByteArray::fromHex("448020080000000000000000");
+            return module_reply(request);
+        });
+        QCOMPARE(info.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(info.exitCode(), 0);
+        QCOMPARE(mode_requests, 3); // the first, once more, the closing one
+        QCOMPARE(QString::fromUtf8(info.readAllStandardOutput()),
+                 QStringLiteral("%1: версия ПО 1.01, CAN2.0B поддерживается, измеренная частота 1200\n")
+                     .arg(line.slave_path()));
+    }
+
+    // A signal that comes when the task is done (the closing exchange
+    // running) changes nothing: the words, --json and the exit status all
+    // say done.
+    void signal_after_the_task_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // "@" stands for a settings file
+        QTest::addColumn<QString>("request");       // the last request of the task, as the trace shows it
+        QTest::addColumn<QString>("said");
+        QTest::newRow("read -o") << QStringList{"read", "-o", "@"} << "→\t44 80 20 08 00"
+                                 << "настройки прочитаны и записаны в файл";
+        QTest::newRow("write --verify --store") << QStringList{"write", "@", "--verify", "--store"}
+                                                << "сохранение настроек в энергонезависимой памяти"
+                                                << "настройки записаны, проверены, сохранены в энергонезависимой памяти";
+    }
+    void signal_after_the_task()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, request);
+        QFETCH(QString, said);
+        Simulators s;
+        const QString port = s.start({QStringLiteral("--turnaround"), QStringLiteral("400")});
+        const QString file = arguments.first() == u"read" ? path(QStringLiteral("after.z57")) : sample_file();
+        arguments.replaceInStrings(QStringLiteral("@"), file);
+        Background_run run(arguments + QStringList{QStringLiteral("-p"), port}, path(QStringLiteral("after.log")));
+        QVERIFY(run.reached(request));
+        // Its reply, then the closing request.
+        const QDeadlineTimer deadline(30'000);
+        auto closing_sent = [&run, &request] {
+            const QString trace = run.trace_text();
+            const qsizetype asked = trace.indexOf(request);
+            const qsizetype answered = trace.indexOf(QStringLiteral("←"), asked);
+            return answered > 0 && trace.indexOf(QStringLiteral("→\t10 28 30"), answered) > answered;
+        };
+        while (!closing_sent() && !deadline.hasExpired())
+            QTest::qWait(10);
+        QVERIFY(closing_sent());
+        run.send(SIGINT);
+        QVERIFY(run.ended());
+        QCOMPARE(run.process.exitCode(), 0);
+        const QString out = QString::fromUtf8(run.process.readAllStandardOutput());
+        QVERIFY2(out.contains(said), qPrintable(out));
+        QVERIFY2(!out.contains(QStringLiteral("прервано")), qPrintable(out));
+        QCOMPARE(QString::fromUtf8(run.process.readAllStandardError()), QString());
+        if (arguments.first() == u"read")
+            QVERIFY(QFile::exists(file));
+    }
+
+    // Polls that keep failing are said on standard error after a few in a
+    // row; the monitor goes on until it is ended.
+    void monitor_tells_polls_that_keep_failing()
+    {
+        Simulators s;
+        const QString port = s.start({QStringLiteral("--split=5-")}); // every reply after the handshake
+        Background_run monitor({QStringLiteral("monitor"), QStringLiteral("-p"), port},
+                               path(QStringLiteral("spoilt.log")));
+        QVERIFY(monitor.process.waitForStarted());
+        QString err;
+        const QDeadlineTimer deadline(30'000);
+        while (!err.contains(QLatin1Char('\n')) && !deadline.hasExpired()) {
+            monitor.process.waitForReadyRead(50);
+            err += QString::fromUtf8(monitor.process.readAllStandardError());
+        }
+        QCOMPARE(err, QStringLiteral("%1: частота не получена 3 раза подряд: ответ модуля UX40 неполон или не "
+                                     "подходит к запросу\n")
+                          .arg(port));
+        QCOMPARE(monitor.process.state(), QProcess::Running);
+        monitor.send(SIGINT);
+        QVERIFY(monitor.ended());
+        QCOMPARE(monitor.process.exitCode(), 130);
+        QCOMPARE(monitor.process.readAllStandardOutput(), QByteArray());
     }
 
     // A write the module never answers: the message says what may have
@@ -403,7 +521,8 @@ private slots:
         QCOMPARE(o[QStringLiteral("status")].toString(), QStringLiteral("interrupted"));
         QCOMPARE(o[QStringLiteral("error")].toString(), QStringLiteral("interrupted"));
         QCOMPARE(o[QStringLiteral("stage")].toString(), QStringLiteral("write"));
-        QCOMPARE(o[QStringLiteral("message")].toString(), QStringLiteral("прервано: образ отправлен, подтверждение не получено"));
+        QCOMPARE(o[QStringLiteral("message")].toString(),
+                 QStringLiteral("прервано: образ отправлен, подтверждение не получено"));
         QVERIFY(write.trace_text().contains(QStringLiteral("порт закрыт")));
     }
 
@@ -536,7 +655,10 @@ private slots:
     }
 
     // Every port's object has the same keys for a command, whatever came of
-    // it, and a stable code for what went wrong.
+    // it, and a stable code for what went wrong. The replies that cannot be
+    // taken (cut short, bytes in front, the reply of another request, the
+    // request's own bytes) fail the step; a write, reset or store that went
+    // out without its confirmation is told apart ("unconfirmed").
     void json_codes_data()
     {
         QTest::addColumn<QStringList>("sim");       // options; empty: no simulator, the port is `port`
@@ -545,25 +667,58 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("outcome"); // "status" of the object
+        QTest::addColumn<QString>("message"); // how it begins; empty: not compared
         const QStringList info{"info", "-p", "PORT", "--json"};
         const QStringList read{"read", "-p", "PORT", "--json"};
         const QStringList write{"write", "-p", "PORT", "@", "--verify", "--json"};
+        const QStringList write_store{"write", "-p", "PORT", "@", "--store", "--json"};
+        const QStringList reset{"reset", "-p", "PORT", "--json"};
         const QString regular = path(QStringLiteral("regular-file"));
+        const QString unconfirmed = QStringLiteral("unconfirmed");
+        const QString unfit = QStringLiteral("ответ модуля UX40 неполон или не подходит к запросу");
         write_file(regular, "x");
-        QTest::newRow("no device") << QStringList{} << info << path("ttyNONE") << 1 << "device_not_found" << "connect";
-        QTest::newRow("no serial port") << QStringList{} << info << regular << 1 << "not_a_serial_port" << "connect";
-        QTest::newRow("no module") << QStringList{"--no-module"} << info << "" << 1 << "module_not_found" << "connect";
+        QTest::newRow("no device") << QStringList{} << info << path("ttyNONE") << 1 << "device_not_found" << "connect"
+                                   << "failed" << "";
+        QTest::newRow("no serial port") << QStringList{} << info << regular << 1 << "not_a_serial_port" << "connect"
+                                        << "failed" << "";
+        QTest::newRow("no module") << QStringList{"--no-module"} << info << "" << 1 << "module_not_found" << "connect"
+                                   << "failed" << "";
         QTest::newRow("mode refused") << QStringList{"--mode-unsupported"} << info << "" << 1 << "mode_unsupported"
-                                      << "connect";
-        QTest::newRow("no answer") << QStringList{"--no-answer=1"} << info << "" << 1 << "no_answer" << "connect";
-        QTest::newRow("adapter error") << QStringList{"--read-error=2"} << read << "" << 1 << "adapter_error" << "read";
-        QTest::newRow("read cut short") << QStringList{"--split=5"} << read << "" << 1 << "bad_reply" << "read";
+                                      << "connect" << "failed" << "";
+        QTest::newRow("no answer") << QStringList{"--no-answer=1"} << info << "" << 1 << "no_answer" << "connect"
+                                   << "failed" << "";
+        QTest::newRow("adapter error") << QStringList{"--read-error=2"} << read << "" << 1 << "adapter_error" << "read"
+                                       << "failed" << "";
+        QTest::newRow("read cut short") << QStringList{"--split=5"} << read << "" << 1 << "bad_reply" << "read"
+                                        << "failed" << "чтение не выполнено: " + unfit;
+        QTest::newRow("read of 10 answered by that of 20") << QStringList{"--wrong-reply", "--wrong-for=448010"} << read << "" << 1
+                                                           << "bad_reply" << "read" << "failed" << "";
+        QTest::newRow("read of 00 answered by that of 20") << QStringList{"--wrong-reply", "--wrong-for=448000"} << read << "" << 1
+                                                           << "bad_reply" << "read" << "failed" << "";
         QTest::newRow("write refused") << QStringList{"--write-error=1"} << write << "" << 1 << "adapter_error"
-                                       << "write";
+                                       << "write" << "failed" << "запись не выполнена: ";
         // The read-back cut short is a failed line, not a difference.
-        QTest::newRow("read-back cut short") << QStringList{"--split=6"} << write << "" << 1 << "bad_reply" << "verify";
+        QTest::newRow("read-back cut short") << QStringList{"--split=6"} << write << "" << 1 << "bad_reply" << "verify"
+                                             << "failed" << "";
         QTest::newRow("module differs") << QStringList{"--corrupt-write=1"} << write << "" << 3 << "verify_differs"
-                                        << "verify";
+                                        << "verify" << "differs" << "";
+        QTest::newRow("write confirmed behind a stray byte")
+            << QStringList{"--stray=5", "--stray-bytes", "55"} << write << "" << 1 << "bad_reply" << "write"
+            << unconfirmed << "образ отправлен, подтверждение не получено: " + unfit;
+        QTest::newRow("write confirmation split") << QStringList{"--split=5"} << write << "" << 1 << "bad_reply"
+                                                  << "write" << unconfirmed << "";
+        QTest::newRow("store confirmation split")
+            << QStringList{"--split=6"} << write_store << "" << 1 << "bad_reply" << "store" << unconfirmed
+            << "запрос сохранения отправлен, подтверждение не получено: " + unfit;
+        QTest::newRow("reset answered by another reply")
+            << QStringList{"--wrong-reply", "--wrong-for=4280e2"} << reset << "" << 1 << "bad_reply" << "reset"
+            << unconfirmed
+            << "запрос сброса отправлен, подтверждение не получено: " + unfit;
+        QTest::newRow("every frequency reply split") << QStringList{"--split=5-"} << info << "" << 1 << "bad_reply"
+                                                     << "poll" << "failed" << "";
+        QTest::newRow("a line that echoes") << QStringList{"--echo"} << info << "" << 1 << "echo" << "connect"
+                                            << "failed" << "Линия возвращает посланные байты: модуль UX40 не отвечает";
     }
 
     void json_codes()
@@ -574,6 +729,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, error);
         QFETCH(QString, stage);
+        QFETCH(QString, outcome);
+        QFETCH(QString, message);
         Simulators s;
         const QString good = s.start();
         if (port.isEmpty())
@@ -589,8 +746,11 @@ private slots:
         const QJsonObject o = json_lines(run.out).value(0);
         QCOMPARE(o[QStringLiteral("error")].toString(), error);
         QCOMPARE(o[QStringLiteral("stage")].toString(), stage);
+        QCOMPARE(o[QStringLiteral("status")].toString(), outcome);
         QCOMPARE(o[QStringLiteral("ok")].toBool(), false);
         QVERIFY(!o[QStringLiteral("message")].toString().isEmpty());
+        QVERIFY2(o[QStringLiteral("message")].toString().startsWith(message),
+                 qPrintable(o[QStringLiteral("message")].toString()));
 
         const QJsonObject done = json_lines(ctl(with(good)).out).value(0);
         QCOMPARE(done[QStringLiteral("ok")].toBool(), true);
@@ -653,7 +813,10 @@ private slots:
         const Ctl_run write = ctl({QStringLiteral("write"), QStringLiteral("-p"), mid_write, sample_file()});
         QCOMPARE(write.code, 1);
         QVERIFY(write.out.isEmpty());
-        QCOMPARE(write.err, QStringLiteral("%1: запись не выполнена: Нет ответа от модуля UX40\n").arg(mid_write));
+        // The frame went out: whether the module took it is not known.
+        QCOMPARE(write.err, QStringLiteral("%1: образ отправлен, подтверждение не получено: Нет ответа от модуля "
+                                           "UX40\n")
+                                .arg(mid_write));
 
         const QString reading = s.start({QStringLiteral("--read-error=2")}); // the first read is the version
         const QString file = path(QStringLiteral("never.z57"));

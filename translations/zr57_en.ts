@@ -983,10 +983,6 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
         <translation>Settings transferred to the ZR57 module successfully</translation>
     </message>
     <message>
-        <source>Неполный ответ модуля UX40</source>
-        <translation>Incomplete reply from the UX40 adapter</translation>
-    </message>
-    <message>
         <source>Выполнить передачу параметров в модуль ЖР57?</source>
         <translation>Write the settings into the ZR57 module?</translation>
     </message>
@@ -1022,6 +1018,26 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     <message>
         <source>модуль не принял запись (ответ %1)</source>
         <translation>the module refused the write (reply %1)</translation>
+    </message>
+    <message>
+        <source>Настройки отправлены, подтверждение не получено: ответ модуля UX40 не подходит к запросу</source>
+        <translation>Settings sent, no confirmation received: the UX40 adapter&apos;s reply does not fit the request</translation>
+    </message>
+    <message>
+        <source>Запрос сброса отправлен, подтверждение не получено: ответ модуля UX40 не подходит к запросу</source>
+        <translation>Reset request sent, no confirmation received: the UX40 adapter&apos;s reply does not fit the request</translation>
+    </message>
+    <message>
+        <source>Запрос сохранения отправлен, подтверждение не получено: ответ модуля UX40 не подходит к запросу</source>
+        <translation>Store request sent, no confirmation received: the UX40 adapter&apos;s reply does not fit the request</translation>
+    </message>
+    <message>
+        <source>Ответ модуля UX40 не подходит к запросу</source>
+        <translation>The UX40 adapter&apos;s reply does not fit the request</translation>
+    </message>
+    <message>
+        <source>Линия возвращает посланные байты: модуль UX40 не отвечает</source>
+        <translation>The line sends back what it is sent: the UX40 adapter does not answer</translation>
     </message>
 </context>
 <context>
@@ -1770,10 +1786,6 @@ More: zr57ctl --help</translation>
         <translation>module not changed</translation>
     </message>
     <message>
-        <source>образ отправлен, подтверждение не получено</source>
-        <translation>image sent, no confirmation received</translation>
-    </message>
-    <message>
         <source>проверены</source>
         <translation>verified</translation>
     </message>
@@ -2187,6 +2199,14 @@ Example: eight modules on a line, each with its own number and address
     --retries 2 --report line-report.jsonl
 One module: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --verify
 </translation>
+    </message>
+    <message>
+        <source>частота не получена %1 раза подряд: %2</source>
+        <translation>no frequency %1 times in a row: %2</translation>
+    </message>
+    <message>
+        <source>образ отправлен, подтверждение не получено</source>
+        <translation>image sent, no confirmation received</translation>
     </message>
     <message>
         <source>ZR57CTL_PORT: шаблон портов «%1» не соответствует ни одному устройству</source>

@@ -32,6 +32,7 @@ int status_of(const std::vector<Port_report> &reports)
         switch (report.result.status) {
         case PortResult::Status::Failed:
         case PortResult::Status::Interrupted:
+        case PortResult::Status::Unconfirmed:
         case PortResult::Status::Running:
             return exit_status::failed;
         case PortResult::Status::Differs:
@@ -125,7 +126,14 @@ int run_ports(const Cli_request &request, const std::vector<SessionPlan> &plans)
         report->wait();
         interruptions.set_handler({});
     }
-    if (const int signal = signal_taken(); signal != 0)
+    // A signal that cut a port or the report's wait short ends the run as
+    // that signal; one that came when every port had done its task (only
+    // the closing exchange left, or the files being written) changed
+    // nothing, and the run ends as its reports say.
+    const bool cut_short = std::ranges::any_of(reports, [](const Port_report &r) {
+        return r.result.status == PortResult::Status::Interrupted;
+    }) || (report && report->failed());
+    if (const int signal = signal_taken(); signal != 0 && cut_short)
         return status_after(signal);
     const int status = status_of(reports);
     return run->trace_failed || (report && report->failed()) ? exit_status::failed : status;

@@ -92,6 +92,8 @@ QString status_name(PortResult::Status status)
         return QStringLiteral("differs");
     case PortResult::Status::Interrupted:
         return QStringLiteral("interrupted");
+    case PortResult::Status::Unconfirmed:
+        return QStringLiteral("unconfirmed");
     case PortResult::Status::Running:
         break;
     }
@@ -189,6 +191,7 @@ void print_report(const Cli_request &request, const Port_report &report)
     auto err = [&](const QString &text) { print_to_stderr(several ? with_port(text, report.port) : text); };
     switch (r.status) {
     case PortResult::Status::Failed:
+    case PortResult::Status::Unconfirmed:
         err(failure_lines(report));
         break;
     case PortResult::Status::Interrupted:

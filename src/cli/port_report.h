@@ -3,7 +3,8 @@
 // JSON object with the same keys for a command whatever the outcome.
 //
 // JSON keys of every port's object:
-//   port, device, ok, status ("done", "failed", "differs", "interrupted"),
+//   port, device, ok, status ("done", "failed", "differs", "interrupted",
+//   "unconfirmed": a write, reset or store went out, its confirmation not),
 //   error (a stable English code, null when none), message (Russian, null
 //   when none), hint (what to do, null when none), stage (the step that
 //   failed or was cut short, null when none), version ("1.01"),

@@ -22,6 +22,19 @@ constexpr qint64 step_patience_ms = 5000;
 constexpr qint64 disconnect_patience_ms = 3000;
 // A closing exchange spoilt by a late reply is tried again, once.
 constexpr int closing_tries = 2;
+// Polls in a row whose replies could not be taken before it is said.
+constexpr int spoilt_polls_told = 3;
+
+// Whether a module command whose frame went out and that failed so may
+// still have reached the module: anything but the adapter's own word that
+// it did not (an error reply, a refusal, no module, a line that only echoes).
+bool may_have_reached(const QString &code)
+{
+    static const QStringList not_reached{QStringLiteral("adapter_error"), QStringLiteral("refused"),
+                                         QStringLiteral("module_not_found"), QStringLiteral("mode_unsupported"),
+                                         QStringLiteral("echo")};
+    return !not_reached.contains(code);
+}
 
 // A port's own account of a failure names the port first ("tcp://10.0.0.5:4001:
 // сервер закрыл соединение"); the report of the port names it already.
@@ -117,6 +130,8 @@ PortSession::PortSession(QString port, SessionPlan plan)
     : port_(std::move(port)), plan_(plan), link_(record_, device_, view_)
 {
     link_.answer_timeout_limit = std::max<std::int32_t>(1, (plan_.timeout_ms + ModuleLink::tick_ms - 1) / ModuleLink::tick_ms);
+    // A program before may have left a reply owed on the line.
+    link_.set_stale_reply_dropped(true);
     link_.set_port_name(port_);
     link_.add_trace(this);
     link_.add_listener(this);
@@ -289,8 +304,14 @@ void PortSession::fail(const QString &error, const QString &code, bool link_ends
         default:
             break;
         }
-        if (what)
+        const bool went_out = (step_ == Step::Write && write_sent_) || (step_ == Step::Store && store_sent_)
+                              || (step_ == Step::Reset && reset_sent_);
+        if (went_out && may_have_reached(code)) {
+            result_.status = PortResult::Status::Unconfirmed;
+            result_.error = QStringLiteral("%1: %2").arg(sent_unconfirmed_text(step_), error);
+        } else if (what) {
             result_.error = QStringLiteral("%1: %2").arg(QCoreApplication::translate("zr57ctl", what), error);
+        }
     }
     if (link_ends_itself) {
         step_ = Step::Disconnect;
@@ -330,6 +351,19 @@ void PortSession::finish()
         });
 }
 
+// A module command that went out without its confirmation.
+QString PortSession::sent_unconfirmed_text(Step step) const
+{
+    switch (step) {
+    case Step::Store:
+        return QCoreApplication::translate("zr57ctl", "запрос сохранения отправлен, подтверждение не получено");
+    case Step::Reset:
+        return QCoreApplication::translate("zr57ctl", "запрос сброса отправлен, подтверждение не получено");
+    default:
+        return QCoreApplication::translate("zr57ctl", "образ отправлен, подтверждение не получено");
+    }
+}
+
 // What may have reached the module by the end of an interrupted task.
 QString PortSession::interrupted_text() const
 {
@@ -345,7 +379,7 @@ QString PortSession::interrupted_text() const
         if (!write_sent_) {
             said << QCoreApplication::translate("zr57ctl", "модуль не изменён");
         } else if (!result_.write_done) {
-            said << QCoreApplication::translate("zr57ctl", "образ отправлен, подтверждение не получено");
+            said << sent_unconfirmed_text(Step::Write);
         } else {
             said << QCoreApplication::translate("zr57ctl", "настройки записаны");
             if (plan_.verify)
@@ -354,8 +388,7 @@ QString PortSession::interrupted_text() const
             if (plan_.store && result_.store_done)
                 said << QCoreApplication::translate("zr57ctl", "сохранены в энергонезависимой памяти");
             else if (plan_.store && store_sent_)
-                said << QCoreApplication::translate("zr57ctl",
-                                                    "запрос сохранения отправлен, подтверждение не получено");
+                said << sent_unconfirmed_text(Step::Store);
             else if (plan_.store)
                 said << QCoreApplication::translate("zr57ctl", "в энергонезависимой памяти не сохранены");
         }
@@ -363,14 +396,13 @@ QString PortSession::interrupted_text() const
     case Task::Reset:
         said << command(reset_sent_, result_.reset_done, QT_TRANSLATE_NOOP("zr57ctl", "модуль сброшен"));
         if (said.constLast().isEmpty())
-            said.last() = QCoreApplication::translate("zr57ctl", "запрос сброса отправлен, подтверждение не получено");
+            said.last() = sent_unconfirmed_text(Step::Reset);
         break;
     case Task::Store:
         said << command(store_sent_, result_.store_done,
                         QT_TRANSLATE_NOOP("zr57ctl", "настройки сохранены в энергонезависимой памяти"));
         if (said.constLast().isEmpty())
-            said.last() =
-                QCoreApplication::translate("zr57ctl", "запрос сохранения отправлен, подтверждение не получено");
+            said.last() = sent_unconfirmed_text(Step::Store);
         break;
     case Task::Info:
     case Task::Read:
@@ -441,6 +473,20 @@ void PortSession::advance()
     if (poll_failed_ && (step_ == Step::WaitFreq || step_ == Step::Monitor)) {
         fail_by(*poll_failed_, false);
         return;
+    }
+    if (spoilt_polls_ >= spoilt_polls_told) {
+        const QString why = link_text::fault_text(LinkFault::BadReply);
+        if (step_ == Step::WaitFreq) {
+            fail(why, QString::fromLatin1(fault_name(LinkFault::BadReply)), false);
+            return;
+        }
+        if (step_ == Step::Monitor && !poll_trouble_told_) {
+            poll_trouble_told_ = true;
+            if (on_poll_trouble)
+                on_poll_trouble(*this, QCoreApplication::translate("zr57ctl", "частота не получена %1 раза подряд: %2")
+                                           .arg(spoilt_polls_)
+                                           .arg(why));
+        }
     }
 
     switch (step_) {
@@ -517,6 +563,8 @@ void PortSession::link_event(const LinkEvent &event)
     case LinkEvent::Kind::Frequency:
         result_.freq = event.value;
         ++freq_count_;
+        spoilt_polls_ = 0;
+        poll_trouble_told_ = false;
         if (step_ == Step::Monitor) {
             ++result_.values;
             if (on_frequency)
@@ -538,9 +586,11 @@ void PortSession::link_event(const LinkEvent &event)
         break;
     case LinkEvent::Kind::Failed:
         if (event.op == LinkOp::Poll) {
-            // An adapter's error ends the watch; a poll reply that came
-            // short is only no reading.
-            if (!poll_failed_ && event.fault != LinkFault::BadReply)
+            // An adapter's error ends the watch; a poll reply that could not
+            // be taken is only no reading, until several come in a row.
+            if (event.fault == LinkFault::BadReply)
+                ++spoilt_polls_;
+            else if (!poll_failed_)
                 poll_failed_ = event;
         } else if (event.op == LinkOp::Disconnect) {
             // A late reply taken for the closing one: close again.

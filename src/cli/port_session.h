@@ -53,6 +53,8 @@ struct PortResult {
         Failed,      // error: the reason
         Differs,     // the module holds other settings than were written
         Interrupted, // a signal ended the task before its end
+        Unconfirmed, // a write, reset or store went out and its confirmation did not come
+                     // whole: the module may have taken it; error: why
     };
     Status status = Status::Running;
     QString error;      // what went wrong, in Russian
@@ -87,8 +89,11 @@ public:
 
     // Called when the session has finished, from the event loop.
     std::function<void(PortSession &)> on_finished;
-    // Monitor: called with every frequency the module reports.
+    // Monitor: called with every frequency the module reports, and with
+    // what has gone wrong when polls have failed several times in a row (once
+    // for each such run of failures; the monitor goes on).
     std::function<void(PortSession &, std::uint32_t freq)> on_frequency;
+    std::function<void(PortSession &, const QString &trouble)> on_poll_trouble;
     // Every frame and event of the link.
     std::function<void(const TraceEntry &)> on_trace;
 
@@ -120,6 +125,7 @@ private:
     void finish();
     void clear_events();
     QString interrupted_text() const;
+    QString sent_unconfirmed_text(Step step) const;
     static QString stage_name(Step step);
     qint64 step_patience() const;
     qint64 disconnect_patience() const;
@@ -148,7 +154,9 @@ private:
     int freq_count_ = 0;
     std::optional<LinkEvent> ended_;     // the connection ended by itself (not asked for)
     std::optional<LinkEvent> failed_;    // the step's operation failed
-    std::optional<LinkEvent> poll_failed_;
+    std::optional<LinkEvent> poll_failed_; // a poll the adapter refused
+    int spoilt_polls_ = 0;                 // polls in a row whose reply could not be taken
+    bool poll_trouble_told_ = false;       // on_poll_trouble has been called for them
     // Module commands that went out without their confirmation yet.
     bool write_sent_ = false;
     bool store_sent_ = false;

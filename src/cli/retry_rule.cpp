@@ -7,7 +7,10 @@ namespace cli {
 
 bool worth_retrying(const PortResult &result)
 {
-    if (result.status != PortResult::Status::Failed || !result.port_opened)
+    // A command that went out unconfirmed is sent again: the module then
+    // either confirms it or tells why not.
+    if ((result.status != PortResult::Status::Failed && result.status != PortResult::Status::Unconfirmed)
+        || !result.port_opened)
         return false;
     static const std::array line_failures = {
         QStringLiteral("no_answer"),       QStringLiteral("bad_reply"),   QStringLiteral("module_not_found"),

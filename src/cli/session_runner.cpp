@@ -71,10 +71,14 @@ void wire(const Cli_request &request, PortSession &session, Trace_file *trace,
     session.on_finished = std::move(on_finished);
     if (trace)
         session.on_trace = [trace, s = &session](const TraceEntry &entry) { trace->write(s->port(), entry); };
-    if (request.command == Command::Monitor)
+    if (request.command == Command::Monitor) {
         session.on_frequency = [&request](const PortSession &s, std::uint32_t freq) {
             print_reading(request, s.port(), freq);
         };
+        session.on_poll_trouble = [](const PortSession &s, const QString &trouble) {
+            print_to_stderr(QStringLiteral("%1: %2\n").arg(s.port(), trouble));
+        };
+    }
 }
 
 void unwire(PortSession &session)
@@ -82,6 +86,7 @@ void unwire(PortSession &session)
     session.on_finished = nullptr;
     session.on_trace = nullptr;
     session.on_frequency = nullptr;
+    session.on_poll_trouble = nullptr;
 }
 
 // "попытка 2 из 3 после: <why the last one failed>", in the trace.
@@ -131,6 +136,7 @@ void run_sessions(const Cli_request &request, const std::vector<SessionPlan> &pl
             // (Its on_finished is running: it stays until the end.)
             session.on_trace = nullptr;
             session.on_frequency = nullptr;
+            session.on_poll_trouble = nullptr;
             retired.push_back(std::move(sessions[i]));
             sessions[i] = std::make_unique<PortSession>(session.port(), plans[i]);
             trace_attempt(trace, session.port(), static_cast<int>(earlier.size()) + 1, attempts, earlier.back());

@@ -60,6 +60,8 @@ void ModuleLink::MainMenu_connectClick()
     handshake_code_ = 0;
     handshake_wait = 1;
     handshake_timeout = answer_timeout_limit;
+    first_request_ = true;
+    ask_again_ = false;
     guard(clock_, false);
 }
 
@@ -88,7 +90,7 @@ void ModuleLink::handshake_stalled()
     else
         end_connection(handshake_fault_, {}, PortProblem::Other, handshake_code_);
     if (!reported)
-        report(link_text::no_answer(), link_text::link_error());
+        report(Box::Error, link_text::no_answer());
 }
 
 // The port failed by itself (a network connection lost): the connection
@@ -99,7 +101,7 @@ void ModuleLink::port_failed(const QString &why, PortProblem problem)
         return;
     trace(TraceKind::PortError, {}, why);
     end_connection(LinkFault::PortFailed, why, problem);
-    report(why, link_text::link_error());
+    report(Box::Error, why);
 }
 
 // The module is found. The handshake goes on until its version is read.
@@ -131,6 +133,8 @@ void ModuleLink::Status_no_connect()
     answer_wait = 0;
     rx_enable = 0;
     handshake_wait = 0;
+    first_request_ = false;
+    ask_again_ = false;
     if (rx_count > 0)
         trace(TraceKind::Dropped, {rx_buf.data(), static_cast<std::size_t>(rx_count)});
     rx_count = 0;

@@ -72,7 +72,6 @@ void ModuleLink::send_pending(std::int32_t pending)
         break;
     case code::read:
         begin_op(LinkOp::Read);
-        read_in_chain_ = true;
         send(req_read_00);
         break;
     case code::write:
@@ -120,10 +119,17 @@ void ModuleLink::Timer1Timer()
     if (answer_wait) {
         if (answer_timeout != 0) {
             --answer_timeout;
+        } else if (ask_again_) {
+            // A stale reply was dropped and no answer came after it: the
+            // first mode request once more (set_stale_reply_dropped).
+            ask_again_ = false;
+            first_request_ = false;
+            trace(TraceKind::TimeOut);
+            send(req_mode_28);
         } else {
             trace(TraceKind::TimeOut);
             end_connection(LinkFault::NoAnswer);
-            report(link_text::no_answer(), link_text::link_error());
+            report(Box::Error, link_text::no_answer());
         }
     }
     //    The handshake's: a reply it cannot go on from (a stray byte, a

@@ -37,8 +37,10 @@
 // A command that a later one replaced before it was sent has not begun and
 // ends in nothing. A command still pending when the connection ended goes
 // out to the closed port later, begins there, and fails (NoAnswer) after the
-// reply time-out. A frequency reply that answers another request (a Read)
-// still gives a Frequency event, outside any Poll; the Read then fails.
+// reply time-out. A reply that does not answer the request outstanding (a
+// frequency reply to a read, a chunk of another address) is not used: the
+// operation fails (BadReply), the handshake ends at its deadline, and a
+// line that echoes the request ends the connection (Echo).
 //
 // Listeners are called synchronously on the user-interface thread, at the
 // moment the link's state has changed and before the window's message box
@@ -64,6 +66,7 @@ enum class LinkFault : std::uint8_t {
     ModuleNotFound,  // the adapter's error reply C0
     AdapterError,    // another error reply of the adapter; the code in `code`
     BadReply,        // the reply stopped short of what its request needs, or does not answer it
+    Echo,            // the line sent the request's own bytes back: no adapter answers on it
     Refused,         // a write answered with a status other than 00; the status in `code`
 };
 

@@ -39,9 +39,26 @@ QString written()
     return QCoreApplication::translate("link", "Параметры успешно переданы в модуль ЖР57");
 }
 
-QString short_reply()
+QString unfit_reply(LinkOp op)
 {
-    return QCoreApplication::translate("link", "Неполный ответ модуля UX40");
+    switch (op) {
+    case LinkOp::Write:
+        return QCoreApplication::translate(
+            "link", "Настройки отправлены, подтверждение не получено: ответ модуля UX40 не подходит к запросу");
+    case LinkOp::Reset:
+        return QCoreApplication::translate(
+            "link", "Запрос сброса отправлен, подтверждение не получено: ответ модуля UX40 не подходит к запросу");
+    case LinkOp::Store:
+        return QCoreApplication::translate(
+            "link", "Запрос сохранения отправлен, подтверждение не получено: ответ модуля UX40 не подходит к запросу");
+    default:
+        return QCoreApplication::translate("link", "Ответ модуля UX40 не подходит к запросу");
+    }
+}
+
+QString echo()
+{
+    return QCoreApplication::translate("link", "Линия возвращает посланные байты: модуль UX40 не отвечает");
 }
 
 QString ask_write()
@@ -93,6 +110,8 @@ QString fault_text(LinkFault fault, std::uint8_t code, const QString &detail)
         return QCoreApplication::translate("link", "модуль UX40 ответил ошибкой %1").arg(code_text(code | 0x80u));
     case LinkFault::BadReply:
         return QCoreApplication::translate("link", "ответ модуля UX40 неполон или не подходит к запросу");
+    case LinkFault::Echo:
+        return echo();
     case LinkFault::Refused:
         return QCoreApplication::translate("link", "модуль не принял запись (ответ %1)").arg(code_text(code));
     }

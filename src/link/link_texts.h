@@ -20,7 +20,11 @@ QString no_answer();        // no reply to a request, or a handshake that stoppe
 QString mode_unsupported(); // the adapter's error reply 90
 QString module_not_found(); // the adapter's error reply C0
 QString written();          // a write, reset or store confirmed
-QString short_reply();      // a reply to a module command stopped short
+// A reply to a module command that cannot be taken (cut short, bytes in
+// front of it, the reply of another request); for a write, reset or store,
+// whose frame went out, that the module may have taken it.
+QString unfit_reply(LinkOp op);
+QString echo();             // the line sent the request's own bytes back
 
 // Questions.
 QString ask_write();

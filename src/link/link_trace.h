@@ -25,7 +25,9 @@ enum class TraceKind {
     TimeOut,      // no reply to the request outstanding; with text, what
                   // else did not come in time ("подключение не завершено":
                   // the handshake stopped short of finding the module)
-    Message,      // text and caption: what the link reported to the user
+    Message,      // text and caption: a notice the link gave the user
+                  // ("Параметры успешно переданы в модуль ЖР57")
+    ErrorMessage, // text and caption: a failure the link reported to the user
     PortNote,     // text: a remark of the port (settings a serial device
                   // server did not confirm); nothing failed by it
 };

@@ -15,6 +15,10 @@ void ModuleLink::N7Click()
         return;
     if (!Window.Question(link_text::ask_write(), link_text::attention()))
         return;
+    // The window stays usable while the question is open: what goes out is
+    // what it shows when "Да" is pressed, checked again.
+    if (Window.Data_form_in_struct() == 0)
+        return;
     command = code::write;
     Data_in_buf(Settings, write_buf.data());
 }

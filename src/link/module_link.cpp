@@ -1,5 +1,7 @@
 #include "link/module_link.h"
 
+#include "link/link_texts.h"
+
 #include <algorithm>
 
 ModuleLink::ModuleLink(Settings_struct &settings, ComPort &port, LinkView &view)
@@ -64,9 +66,10 @@ void ModuleLink::trace(TraceKind kind, std::span<const std::uint8_t> bytes, cons
         listener->trace(entry);
 }
 
-void ModuleLink::report(const QString &text, const QString &caption)
+void ModuleLink::report(Box box, const QString &text)
 {
-    trace(TraceKind::Message, {}, text, caption);
+    const QString caption = box == Box::Error ? link_text::link_error() : link_text::notice();
+    trace(box == Box::Error ? TraceKind::ErrorMessage : TraceKind::Message, {}, text, caption);
     Window.Message(text, caption);
 }
 
@@ -172,6 +175,8 @@ const char *fault_name(LinkFault fault)
         return "adapter_error";
     case LinkFault::BadReply:
         return "bad_reply";
+    case LinkFault::Echo:
+        return "echo";
     case LinkFault::Refused:
         return "refused";
     }

@@ -12,10 +12,11 @@
 // own outstanding: a reply it could not go on from has stopped it short.
 // Opening the port starts a clean exchange.
 //
-// A reply is used only when it is whole: as long as its request and its
-// first byte require (reply_length_needed). One that stops short changes
-// nothing of the record, the image or the window; it ends its operation
-// (link_events.h says how).
+// A reply is used only when it answers the request outstanding, whole
+// (ux40_replies.h): one that stops short, or answers another request, or
+// has bytes in front, changes nothing of the record, the image or the
+// window; it ends its operation (link_events.h says how). A line that
+// sends the request's own bytes back ends the connection at once.
 //
 // The link speaks to the window through LinkView (the boxes, menus and
 // fields of the original design), and to everyone through its listeners: the
@@ -31,6 +32,7 @@
 #include "link/link_trace.h"
 #include "link/link_view.h"
 #include "link/ux40_protocol.h"
+#include "link/ux40_replies.h"
 #include "settings/settings_record.h"
 
 #include <QString>
@@ -130,13 +132,13 @@ public:
     bool connected() const { return connect_flag != 0; }
     bool port_open() const { return port_open_; }
 
-    // The number of bytes a whole reply has: at least 1; for a reply code
-    // the tool knows, what its request and its first byte require (a read
-    // reply 4 + the bytes asked for, a version or frequency reply 6, the
-    // other replies 3). Error replies need nothing more than their code.
-    // `request` is the outstanding request's frame (empty when unknown).
-    static std::int32_t reply_length_needed(std::span<const std::uint8_t> reply,
-                                            std::span<const std::uint8_t> request);
+    // A reply still owed to an earlier user of the line (a program ended
+    // while it waited) may come in just after the port opened. With this on,
+    // a reply that does not answer the first mode request of a connection
+    // is dropped and the answer awaited anew, and should that wait end
+    // unanswered the request is asked again, once. zr57ctl asks for it; the
+    // window keeps to its rule that nothing is retried.
+    void set_stale_reply_dropped(bool on) { drops_stale_replies_ = on; }
 
     // Listeners of the frames and events of the link (link_trace.h). They
     // are not owned; a listener removes itself before it goes away, and not
@@ -147,6 +149,10 @@ public:
     void remove_listener(LinkListener *listener);
 
 private:
+    // The kinds of message box: an error ("Ошибка связи") or a notice
+    // ("Сообщение").
+    enum class Box : std::uint8_t { Error, Notice };
+
     template <std::size_t N>
     void send(const Frame<N> &frame)
     {
@@ -160,14 +166,14 @@ private:
     // on from the reply ends without its result.
     struct Reply_outcome {
         QString (*message)() = nullptr;
-        QString (*caption)() = nullptr;
+        Box box = Box::Error;
         LinkFault fault = LinkFault::BadReply;
         std::uint8_t code = 0;
     };
-    void handle_error_reply(Reply_outcome &outcome);
-    void handle_mode_reply();
-    void handle_write_reply(Reply_outcome &outcome);
-    void handle_read_reply();
+    void handle_error_reply(Frame_bytes reply, Reply_outcome &outcome);
+    void handle_mode_reply(Frame_bytes reply);
+    void handle_write_reply(Frame_bytes reply, Reply_outcome &outcome);
+    void handle_read_reply(Frame_bytes reply);
     void handshake_stalled();
     void port_failed(const QString &why, PortProblem problem);
 
@@ -175,7 +181,12 @@ private:
     void begin_op(LinkOp op);
     void end_op(LinkEvent::Kind kind, LinkFault fault = LinkFault::None, std::uint8_t code = 0,
                 std::uint32_t value = 0, std::span<const std::uint8_t> image = {});
-    void short_reply();
+    // The reply is no answer to the request outstanding (ReplyFit).
+    void unfit_reply(ReplyFit fit);
+    void echoed();
+    // The handshake's first request, answered by something else, is awaited
+    // anew (set_stale_reply_dropped); false when that is not the case.
+    bool drop_stale_reply();
     // Why the closing exchange ends the connection.
     LinkFault closing_fault() const { return module_missing_ ? LinkFault::ModuleNotFound : LinkFault::AskedFor; }
     // Status_no_connect for a reason of the link's own.
@@ -187,7 +198,7 @@ private:
     void trace(TraceKind kind, std::span<const std::uint8_t> bytes = {}, const QString &text = {},
                const QString &caption = {});
     // A message box for the user, traced as well.
-    void report(const QString &text, const QString &caption);
+    void report(Box box, const QString &text);
 
     Settings_struct &Settings;
     ComPort &VaComm1;
@@ -203,9 +214,13 @@ private:
     // The handshake as an operation is handshake_wait.
     LinkOp op_ = LinkOp::Connect;
     bool op_active_ = false;
-    bool read_in_chain_ = false;            // every chunk of the Read running answered its own request
-    std::array<std::uint8_t, 5> request_{}; // head of the outstanding request
+    std::array<std::uint8_t, req_write_image_length> request_{}; // the outstanding request's frame
     std::size_t request_length_ = 0;
+    bool drops_stale_replies_ = false; // set_stale_reply_dropped
+    // The first mode request of the connection is due or out: a reply that
+    // does not answer it may be stale (set_stale_reply_dropped).
+    bool first_request_ = false;
+    bool ask_again_ = false;           // a stale reply was dropped: ask once more on time-out
     std::int32_t reply_length_ = rx_buf_size; // bytes of the reply being handled
     LinkFault handshake_fault_ = LinkFault::NoAnswer; // why a stalled handshake ended
     std::uint8_t handshake_code_ = 0;       // with it, the adapter's error code

@@ -1,5 +1,6 @@
 // What each reply leads to. The next step of a chain follows from the reply
-// itself and discon_request alone; a reply is used only when it is whole.
+// itself and discon_request alone; a reply is used only when it answers the
+// request outstanding, whole (ux40_replies.h).
 #include "link/module_link.h"
 
 #include "link/link_texts.h"
@@ -13,69 +14,43 @@
 static_assert(address::freq == image_offset::Freq);
 static_assert(req_write_image_head[3] == Settings_buf_size);
 
-std::int32_t ModuleLink::reply_length_needed(std::span<const std::uint8_t> reply,
-                                             std::span<const std::uint8_t> request)
-{
-    if (reply.empty() || (reply[0] & reply::error_flag))
-        return 1;
-    switch (reply[0]) {
-    case reply::mode:
-    case reply::module_found:
-    case reply::write:
-        return 3;
-    case reply::read:
-        break;
-    default:
-        return 1; // ignored whatever it holds
-    }
-    // A read reply: its head, then as many bytes as were asked for.
-    constexpr auto head = static_cast<std::int32_t>(reply::read_data);
-    const bool asked = request.size() >= 4 && request[0] == reply::read;
-    if (reply.size() < 3)
-        return asked ? head + request[3] : head + 1;
-    const std::uint8_t at = reply[2];
-    if (asked && request[2] == at)
-        return head + request[3];
-    switch (at) {
-    case address::version:
-        return head + req_version[3];
-    case address::freq:
-        return head + req_freq[3];
-    case address::chunk_00:
-        return head + req_read_00[3];
-    case address::chunk_10:
-        return head + req_read_10[3];
-    case address::chunk_20:
-        return head + req_read_20[3];
-    default:
-        return 3; // ignored whatever it holds
-    }
-}
-
 void ModuleLink::Handle_reply()
 {
-    const std::span<const std::uint8_t> received{rx_buf.data(),
-                                                 static_cast<std::size_t>(std::clamp(reply_length_, 0, rx_buf_size))};
-    if (reply_length_ < reply_length_needed(received, {request_.data(), request_length_})) {
-        short_reply();
+    const Frame_bytes received{rx_buf.data(), static_cast<std::size_t>(std::clamp(reply_length_, 0, rx_buf_size))};
+    const ReplyFit fit = reply_fit(received, {request_.data(), request_length_});
+    if (fit == ReplyFit::Echo) {
+        echoed();
         return;
     }
+    if (fit != ReplyFit::Answer) {
+        unfit_reply(fit);
+        return;
+    }
+    first_request_ = false;
+    ask_again_ = false;
 
     Reply_outcome outcome;
-    const std::uint8_t kind = rx_buf[0];
-    if (kind & reply::error_flag) {
-        handle_error_reply(outcome);
-    } else if (kind == reply::mode) {
-        handle_mode_reply();
-    } else if (kind == reply::module_found) {
+    switch (reply_kind(received)) {
+    case ReplyKind::Error:
+        handle_error_reply(received, outcome);
+        break;
+    case ReplyKind::Mode:
+        handle_mode_reply(received);
+        break;
+    case ReplyKind::ModuleFound:
         Status_connect();
         send(req_version);
-    } else if (kind == reply::write) {
-        handle_write_reply(outcome);
-    } else if (kind == reply::read) {
-        handle_read_reply();
+        break;
+    case ReplyKind::Write:
+        handle_write_reply(received, outcome);
+        break;
+    case ReplyKind::Read:
+        handle_read_reply(received);
+        break;
+    case ReplyKind::Empty:
+    case ReplyKind::Unknown:
+        break; // ignored
     }
-    // Any other reply is ignored.
 
     // A reply that neither ended its operation nor went on with it: the
     // operation has come to an end without its result. The handshake has a
@@ -89,21 +64,24 @@ void ModuleLink::Handle_reply()
         }
     }
     if (outcome.message)
-        report(outcome.message(), outcome.caption());
+        report(outcome.box, outcome.message());
 }
 
-// The reply stopped short of what its request and its first byte require:
-// nothing of it is used. A module command ends with a message; the handshake
-// ends at its deadline, as after any reply it cannot go on from; a poll is no
-// reading (its lamp goes out as after its reply); the closing exchange closes
-// the port all the same.
-void ModuleLink::short_reply()
+// The reply stopped short of what its request and its first byte require,
+// or answers another request: nothing of it is used. A module command ends
+// with a message that says so, and for a command whose frame went out that
+// it may have reached the module; the handshake ends at its deadline, as
+// after any reply it cannot go on from; a poll is no reading (a reply cut
+// short puts its lamp out as after its reply, another reply leaves it lit as
+// it always has); a closing reply cut short closes the port all the same,
+// and a reply to something else leaves the closing exchange undone.
+void ModuleLink::unfit_reply(ReplyFit fit)
 {
-    if (!op_active_)
+    if (drop_stale_reply() || !op_active_)
         return;
     switch (op_) {
     case LinkOp::Connect:
-        if (discon_request) {
+        if (discon_request && fit == ReplyFit::Short) {
             end_connection(closing_fault());
         } else {
             handshake_fault_ = LinkFault::BadReply;
@@ -111,30 +89,58 @@ void ModuleLink::short_reply()
         }
         break;
     case LinkOp::Disconnect:
-        end_connection(closing_fault());
+        if (fit == ReplyFit::Short)
+            end_connection(closing_fault());
+        else
+            end_op(LinkEvent::Kind::Failed, LinkFault::BadReply);
         break;
     case LinkOp::Poll:
-        Window.Image_flash_visible(false);
+        if (fit == ReplyFit::Short)
+            Window.Image_flash_visible(false);
         end_op(LinkEvent::Kind::Failed, LinkFault::BadReply);
         break;
     case LinkOp::Read:
     case LinkOp::Write:
     case LinkOp::Reset:
-    case LinkOp::Store:
+    case LinkOp::Store: {
+        const LinkOp op = op_;
         end_op(LinkEvent::Kind::Failed, LinkFault::BadReply);
-        report(link_text::short_reply(), link_text::link_error());
+        report(Box::Error, link_text::unfit_reply(op));
         break;
+    }
     }
 }
 
-void ModuleLink::handle_error_reply(Reply_outcome &outcome)
+// The line sent back what it was sent: no adapter answers there.
+void ModuleLink::echoed()
 {
-    rx_buf[0] &= static_cast<std::uint8_t>(~reply::error_flag);
-    if (rx_buf[0] == reply::error_mode) {
+    end_connection(LinkFault::Echo);
+    report(Box::Error, link_text::echo());
+}
+
+bool ModuleLink::drop_stale_reply()
+{
+    if (!drops_stale_replies_ || !first_request_ || ask_again_ || discon_request || !op_active_
+        || op_ != LinkOp::Connect)
+        return false;
+    // The request stays outstanding, its time-out counting afresh.
+    ask_again_ = true;
+    answer_timeout = answer_timeout_limit;
+    answer_wait = 1;
+    rx_pause = rx_pause_ticks;
+    rx_count = 0;
+    rx_enable = 1;
+    return true;
+}
+
+void ModuleLink::handle_error_reply(Frame_bytes reply, Reply_outcome &outcome)
+{
+    const std::uint8_t error = error_code(reply);
+    rx_buf[0] = error; // the flag cleared in the buffer, as the window always did
+    if (error == reply::error_mode) {
         end_connection(LinkFault::ModeUnsupported);
         outcome.message = link_text::mode_unsupported;
-        outcome.caption = link_text::link_error;
-    } else if (rx_buf[0] == reply::error_module) {
+    } else if (error == reply::error_module) {
         // The mode reply that follows closes the connection, possibly while
         // the message is still open. An operation the adapter answered so
         // gives way to that closing exchange.
@@ -146,19 +152,18 @@ void ModuleLink::handle_error_reply(Reply_outcome &outcome)
         send(req_mode_28);
         discon_request = 1;
         outcome.message = link_text::module_not_found;
-        outcome.caption = link_text::link_error;
     } else {
         // Other adapter errors end a running chain and nothing more.
         outcome.fault = LinkFault::AdapterError;
-        outcome.code = rx_buf[0];
+        outcome.code = error;
     }
 }
 
-void ModuleLink::handle_mode_reply()
+void ModuleLink::handle_mode_reply(Frame_bytes reply)
 {
-    if (rx_buf[1] == req_mode_20[1]) {
+    if (reply[1] == req_mode_20[1]) {
         send(req_find_module);
-    } else if (rx_buf[1] == req_mode_28[1]) {
+    } else if (reply[1] == req_mode_28[1]) {
         if (discon_request)
             end_connection(closing_fault());
         else
@@ -168,36 +173,29 @@ void ModuleLink::handle_mode_reply()
 
 // Writes, resets and stores alike. The message comes for every write reply
 // that says done; only a command of the module ends with it, or is refused.
-void ModuleLink::handle_write_reply(Reply_outcome &outcome)
+void ModuleLink::handle_write_reply(Frame_bytes reply, Reply_outcome &outcome)
 {
     const bool module_command = running(LinkOp::Write) || running(LinkOp::Reset) || running(LinkOp::Store);
-    if (rx_buf[2] == 0x00) {
+    const std::uint8_t status = write_status(reply);
+    if (status == 0x00) {
         if (module_command)
             end_op(LinkEvent::Kind::Done);
         outcome.message = link_text::written;
-        outcome.caption = link_text::notice;
+        outcome.box = Box::Notice;
     } else if (module_command) {
         outcome.fault = LinkFault::Refused;
-        outcome.code = rx_buf[2];
+        outcome.code = status;
     }
 }
 
-void ModuleLink::handle_read_reply()
+void ModuleLink::handle_read_reply(Frame_bytes reply)
 {
-    // A chunk that does not answer the read's own request still goes into
-    // param_buf and the chain, as the window has always taken it, but what
-    // the Read then ends with is no reading of the module.
-    const std::uint8_t at = rx_buf[2];
-    if (request_length_ < 3 || request_[0] != reply::read || request_[2] != at)
-        read_in_chain_ = false;
-    switch (at) {
+    switch (read_address(reply)) {
     case address::version:
-        Version = read_le16(&rx_buf[reply::read_data]);
+        Version = reply_word(reply);
         Window.out_data_version();
         if (handshake_wait && connect_flag) {
-            // The module is found and its version read: connected. A
-            // version that answered another request (a poll) leaves that
-            // request's operation to end as unused.
+            // The module is found and its version read: connected.
             handshake_wait = 0;
             if (op_ == LinkOp::Connect)
                 op_active_ = false;
@@ -206,7 +204,7 @@ void ModuleLink::handle_read_reply()
         }
         break;
     case address::freq:
-        Settings.Freq = read_le16(&rx_buf[reply::read_data]);
+        Settings.Freq = reply_word(reply);
         Window.Image_flash_visible(false);
         Window.out_data_freq();
         if (running(LinkOp::Poll))
@@ -232,12 +230,8 @@ void ModuleLink::handle_read_reply()
             Data_in_struct(Settings, param_buf.data());
             Window.Data_out_form();
         }
-        if (running(LinkOp::Read)) {
-            if (read_in_chain_)
-                end_op(LinkEvent::Kind::SettingsRead, LinkFault::None, 0, 0, param_buf);
-            else
-                end_op(LinkEvent::Kind::Failed, LinkFault::BadReply);
-        }
+        if (running(LinkOp::Read))
+            end_op(LinkEvent::Kind::SettingsRead, LinkFault::None, 0, 0, param_buf);
         break;
     default:
         break;

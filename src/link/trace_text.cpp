@@ -1,13 +1,10 @@
 #include "link/trace_text.h"
 
-#include "link/link_texts.h"
-#include "link/ux40_protocol.h"
+#include "link/ux40_replies.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTime>
-
-#include <algorithm>
 
 namespace {
 
@@ -22,42 +19,31 @@ QString address_text(std::uint8_t byte)
     return hex_byte(byte) + QLatin1Char('h');
 }
 
-template <std::size_t N>
-bool is_frame(std::span<const std::uint8_t> bytes, const Frame<N> &frame)
-{
-    return bytes.size() == N && std::equal(frame.begin(), frame.end(), bytes.begin());
-}
-
-std::uint32_t word_at(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return bytes[at] + 256u * bytes[at + 1];
-}
-
 QString read_reply_meaning(std::span<const std::uint8_t> reply)
 {
     if (reply.size() < 3)
         return QCoreApplication::translate("trace", "ответ на чтение, неполный");
-    const std::uint8_t address = reply[2];
+    const std::uint8_t address = read_address(reply);
     const std::size_t data = reply.size() > reply::read_data ? reply.size() - reply::read_data : 0;
     if (address == address::version && data >= 2) {
-        const std::uint32_t version = word_at(reply, reply::read_data);
+        const std::uint32_t version = reply_word(reply);
         return QCoreApplication::translate("trace", "ответ: версия %1.%2")
             .arg(version / 100)
             .arg(version % 100, 2, 10, QLatin1Char('0'));
     }
     if (address == address::freq && data >= 2)
-        return QCoreApplication::translate("trace", "ответ: частота %1").arg(word_at(reply, reply::read_data));
+        return QCoreApplication::translate("trace", "ответ: частота %1").arg(reply_word(reply));
     return QCoreApplication::translate("trace", "ответ: данные %1, %2 байт").arg(address_text(address)).arg(data);
 }
 
-QString error_reply_meaning(std::uint8_t code)
+QString error_reply_meaning(std::span<const std::uint8_t> reply)
 {
-    const std::uint8_t error = code & static_cast<std::uint8_t>(~reply::error_flag);
+    const std::uint8_t error = error_code(reply);
     if (error == reply::error_mode)
         return QCoreApplication::translate("trace", "ошибка: режим работы не поддерживается");
     if (error == reply::error_module)
         return QCoreApplication::translate("trace", "ошибка: модуль ЖР57 не обнаружен");
-    return QCoreApplication::translate("trace", "ошибка адаптера %1").arg(address_text(code));
+    return QCoreApplication::translate("trace", "ошибка адаптера %1").arg(address_text(reply[0]));
 }
 
 } // namespace
@@ -83,38 +69,41 @@ QString request_meaning(std::span<const std::uint8_t> frame)
         return QCoreApplication::translate("trace", "сброс модуля");
     if (is_frame(frame, req_save))
         return QCoreApplication::translate("trace", "сохранение настроек в энергонезависимой памяти");
-    if (frame.size() == 3 && frame[0] == req_mode_28[0])
+    const RequestKind kind = request_kind(frame);
+    if (frame.size() == 3 && kind == RequestKind::Mode)
         return QCoreApplication::translate("trace", "запрос режима %1").arg(address_text(frame[1]));
-    if (frame.size() == 5 && frame[0] == req_read_00[0])
+    if (frame.size() == 5 && kind == RequestKind::Read)
         return QCoreApplication::translate("trace", "запрос чтения %1, %2 байт")
             .arg(address_text(frame[2]))
             .arg(frame[3]);
-    if (frame.size() >= 5 && frame[0] == req_write_image_head[0])
+    if (frame.size() >= 5 && kind == RequestKind::Write)
         return QCoreApplication::translate("trace", "запись %1, %2 байт").arg(address_text(frame[2])).arg(frame[3]);
     return QCoreApplication::translate("trace", "неизвестный запрос");
 }
 
 QString reply_meaning(std::span<const std::uint8_t> reply)
 {
-    if (reply.empty())
+    switch (reply_kind(reply)) {
+    case ReplyKind::Empty:
         return QCoreApplication::translate("trace", "пустой ответ");
-    const std::uint8_t kind = reply[0];
-    if (kind & reply::error_flag)
-        return error_reply_meaning(kind);
-    if (kind == reply::mode)
+    case ReplyKind::Error:
+        return error_reply_meaning(reply);
+    case ReplyKind::Mode:
         return reply.size() >= 2 ? QCoreApplication::translate("trace", "ответ: режим %1").arg(address_text(reply[1]))
                                  : QCoreApplication::translate("trace", "ответ: режим, неполный");
-    if (kind == reply::module_found)
+    case ReplyKind::ModuleFound:
         return QCoreApplication::translate("trace", "ответ: модуль найден");
-    if (kind == reply::write) {
+    case ReplyKind::Write:
         if (reply.size() < 3)
             return QCoreApplication::translate("trace", "ответ на запись, неполный");
-        return reply[2] == 0x00 ? QCoreApplication::translate("trace", "ответ: запись выполнена")
-                                : QCoreApplication::translate("trace", "ответ: запись не выполнена (%1)")
-                                      .arg(address_text(reply[2]));
-    }
-    if (kind == reply::read)
+        return write_status(reply) == 0x00 ? QCoreApplication::translate("trace", "ответ: запись выполнена")
+                                           : QCoreApplication::translate("trace", "ответ: запись не выполнена (%1)")
+                                                 .arg(address_text(write_status(reply)));
+    case ReplyKind::Read:
         return read_reply_meaning(reply);
+    case ReplyKind::Unknown:
+        break;
+    }
     return QCoreApplication::translate("trace", "неизвестный ответ");
 }
 
@@ -160,6 +149,7 @@ QString trace_meaning(const TraceEntry &entry)
         return QCoreApplication::translate("trace", "тайм-аут: %1")
             .arg(entry.text.isEmpty() ? QCoreApplication::translate("trace", "нет ответа") : entry.text);
     case TraceKind::Message:
+    case TraceKind::ErrorMessage:
         return QCoreApplication::translate("trace", "сообщение: %1").arg(entry.text);
     case TraceKind::PortNote:
         return QCoreApplication::translate("trace", "порт: %1").arg(entry.text);
@@ -172,15 +162,10 @@ bool trace_is_error(const TraceEntry &entry)
     switch (entry.kind) {
     case TraceKind::PortError:
     case TraceKind::TimeOut:
+    case TraceKind::ErrorMessage:
         return true;
-    case TraceKind::Message:
-        return entry.caption == link_text::link_error();
     case TraceKind::Received:
-        if (entry.bytes.empty())
-            return false;
-        if (entry.bytes[0] & reply::error_flag)
-            return true;
-        return entry.bytes[0] == reply::write && entry.bytes.size() >= 3 && entry.bytes[2] != 0x00;
+        return reply_tells_failure(entry.bytes);
     default:
         return false;
     }
@@ -191,7 +176,8 @@ bool trace_is_poll(const TraceEntry &entry)
     if (entry.kind == TraceKind::Sent)
         return is_frame(entry.bytes, req_freq);
     if (entry.kind == TraceKind::Received)
-        return entry.bytes.size() >= 3 && entry.bytes[0] == reply::read && entry.bytes[2] == address::freq;
+        return reply_kind(entry.bytes) == ReplyKind::Read && entry.bytes.size() >= 3
+               && read_address(entry.bytes) == address::freq;
     return false;
 }
 

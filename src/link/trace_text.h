@@ -31,9 +31,10 @@ bool trace_has_bytes(TraceKind kind);
 QString trace_direction(TraceKind kind);
 QString trace_meaning(const TraceEntry &entry);
 
-// Whether the entry reports a failure: a port that would not open, a
-// time-out, an error reply of the adapter, a write the module refused, an
-// error message of the link.
+// Whether the entry reports a failure, by its kind and the reply's own
+// codes (never by a caption): a port that would not open, a time-out, an
+// error reply of the adapter, a write the module refused, an error message
+// of the link (TraceKind::ErrorMessage).
 bool trace_is_error(const TraceEntry &entry);
 // Whether the entry belongs to the frequency poll (its request or reply).
 bool trace_is_poll(const TraceEntry &entry);

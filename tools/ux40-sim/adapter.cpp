@@ -2,6 +2,8 @@
 
 #include "ux40-sim/protocol.h"
 
+#include <algorithm>
+
 namespace ux40 {
 
 Bytes Reply::bytes() const
@@ -56,10 +58,18 @@ Reply Adapter::handle(const Bytes &frame)
         ++writes_;
         break;
     }
+    const bool wrong_candidate = frame.size() >= faults_.wrong_for.size()
+                                 && std::equal(faults_.wrong_for.begin(), faults_.wrong_for.end(), frame.begin());
+    if (wrong_candidate)
+        ++wrong_candidates_;
     if (faults_.no_answer.strikes(requests_))
         return {};
+    if (faults_.echo.strikes(requests_))
+        return {{{Micros{0}, frame}}, false};
 
     Bytes bytes = answer(frame);
+    if (wrong_candidate && faults_.wrong_reply.strikes(wrong_candidates_))
+        bytes = faults_.wrong_bytes;
     Reply reply;
     if (frame[0] == request::read && faults_.hang_up.strikes(reads_)) {
         bytes.resize(bytes.size() / 2);

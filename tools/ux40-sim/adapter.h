@@ -56,6 +56,7 @@ private:
     unsigned find_requests_ = 0;
     unsigned reads_ = 0;
     unsigned writes_ = 0;
+    unsigned wrong_candidates_ = 0; // requests that --wrong-reply counts
 };
 
 } // namespace ux40

@@ -12,12 +12,17 @@ namespace ux40 {
 // faults of one request kind; every request for the others.
 struct Trigger {
     bool enabled = false;
-    unsigned only = 0; // 0: every affected request; n: only the nth one
+    unsigned only = 0;    // 0: every affected request; n: only the nth one
+    bool onwards = false; // with n: the nth one and every one after it
 
-    static Trigger every() { return {true, 0}; }
-    static Trigger nth(unsigned n) { return {true, n}; }
+    static Trigger every() { return {true, 0, false}; }
+    static Trigger nth(unsigned n) { return {true, n, false}; }
+    static Trigger from(unsigned n) { return {true, n, true}; }
 
-    bool strikes(unsigned count) const { return enabled && (only == 0 || only == count); }
+    bool strikes(unsigned count) const
+    {
+        return enabled && (only == 0 || only == count || (onwards && count > only));
+    }
 };
 
 struct Faults {
@@ -30,9 +35,15 @@ struct Faults {
     Trigger split;              // any reply: a silent gap in its middle
     Trigger stray;              // any reply: stray bytes in front of it
     Trigger hang_up;            // reads: half of the reply, then the line is closed
+    Trigger echo;               // any request: its own bytes sent back instead of a reply; not carried out
+    Trigger wrong_reply;        // requests that begin with wrong_for (any request when it is empty): carried
+                                // out, and answered with wrong_bytes instead of their reply
 
     std::chrono::milliseconds split_gap{60};
     Bytes stray_bytes{0x00};
+    // A whole read reply for address 0x20: the last chunk of the settings.
+    Bytes wrong_bytes{0x44, 0x80, 0x20, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    Bytes wrong_for;
 };
 
 } // namespace ux40

@@ -44,7 +44,8 @@ Line:
   --dump-on-exit        print the module's memory on stdout when ending
 
 Faults. Each may be given alone, striking every request it can affect, or
-as --fault=N, striking only the Nth of them (counted from 1):
+as --fault=N, striking only the Nth of them (counted from 1), or as
+--fault=N-, striking the Nth and every one after it:
   --no-answer[=N]       ignore a request: no reply at all
   --mode-unsupported[=N]  answer mode requests with 90
   --no-module[=N]       answer the look for the module with C0
@@ -58,9 +59,19 @@ as --fault=N, striking only the Nth of them (counted from 1):
   --stray-bytes HEX     those bytes (default 00)
   --hang-up[=N]         on a read, send half the reply, close the line and
                         exit (status 3); without N on the first read
+  --echo[=N]            send the request's own bytes back instead of a
+                        reply, as a looped-back line does; the request is
+                        not carried out
+  --wrong-reply[=N]     carry the request out but answer it with other bytes
+                        than its reply: the reply of another request
+  --wrong-bytes HEX     those bytes (default 44 80 20 08 and eight 00: a whole
+                        read reply for address 20)
+  --wrong-for HEX       --wrong-reply strikes only requests that begin with
+                        these bytes, and counts only them (e.g. "44 80 10":
+                        the reads of address 10)
 Counting: mode requests, looks for the module, reads and writes count
-separately for their own faults; --no-answer, --split and --stray count
-every request.
+separately for their own faults; --no-answer, --split, --stray, --echo and
+--wrong-reply count every request.
 
   -h, --help            show this text
   --version             show the version
@@ -107,9 +118,21 @@ OptionRule fault(Trigger Faults::*member)
                     o.faults.*member = Trigger::every();
                     return std::string{};
                 }
-                if (!to_number(*v, n) || n == 0)
+                const bool onwards = v->ends_with('-');
+                if (!to_number(onwards ? v->substr(0, v->size() - 1) : *v, n) || n == 0)
                     return std::string("wants a request number from 1 on");
-                o.faults.*member = Trigger::nth(n);
+                o.faults.*member = onwards ? Trigger::from(n) : Trigger::nth(n);
+                return std::string{};
+            }};
+}
+
+OptionRule bytes(Bytes Faults::*member)
+{
+    return {OptionRule::Value::required, [member](Options &o, std::optional<std::string_view> v) {
+                const std::optional<Bytes> parsed = from_hex(*v);
+                if (!parsed || parsed->empty())
+                    return std::string("wants hexadecimal bytes such as \"00 ff\"");
+                o.faults.*member = *parsed;
                 return std::string{};
             }};
 }
@@ -171,15 +194,9 @@ const std::map<std::string_view, OptionRule> &rules()
         {"--rpm-swing", number([](Options &o, unsigned n) { o.rpm.swing = n; })},
         {"--turnaround", number([](Options &o, unsigned n) { o.timing.turnaround = milliseconds(n); })},
         {"--gap", number([](Options &o, unsigned n) { o.faults.split_gap = milliseconds(n); })},
-        {"--stray-bytes",
-         {OptionRule::Value::required,
-          [](Options &o, std::optional<std::string_view> v) {
-              const std::optional<Bytes> bytes = from_hex(*v);
-              if (!bytes || bytes->empty())
-                  return std::string("wants hexadecimal bytes such as \"00 ff\"");
-              o.faults.stray_bytes = *bytes;
-              return std::string{};
-          }}},
+        {"--stray-bytes", bytes(&Faults::stray_bytes)},
+        {"--wrong-bytes", bytes(&Faults::wrong_bytes)},
+        {"--wrong-for", bytes(&Faults::wrong_for)},
         {"--no-answer", fault(&Faults::no_answer)},
         {"--mode-unsupported", fault(&Faults::mode_unsupported)},
         {"--no-module", fault(&Faults::module_not_found)},
@@ -189,6 +206,8 @@ const std::map<std::string_view, OptionRule> &rules()
         {"--split", fault(&Faults::split)},
         {"--stray", fault(&Faults::stray)},
         {"--hang-up", fault(&Faults::hang_up)},
+        {"--echo", fault(&Faults::echo)},
+        {"--wrong-reply", fault(&Faults::wrong_reply)},
     };
     return table;
 }

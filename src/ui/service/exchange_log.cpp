@@ -1,8 +1,8 @@
 #include "ui/service/exchange_log.h"
 
 #include "link/link_texts.h"
-#include "link/module_link.h"
 #include "link/trace_text.h"
+#include "link/ux40_replies.h"
 
 #include <QBrush>
 #include <QColor>
@@ -62,19 +62,6 @@ bool failure_row(const LinkEvent &event)
 {
     return event.kind == LinkEvent::Kind::Failed
            || (event.kind == LinkEvent::Kind::ConnectionEnded && event.fault == LinkFault::BadReply);
-}
-
-bool ends_in_failure(const LinkEvent &event)
-{
-    switch (event.kind) {
-    case LinkEvent::Kind::Failed:
-        return true;
-    case LinkEvent::Kind::ConnectionEnded:
-        return event.fault != LinkFault::None && event.fault != LinkFault::AskedFor
-               && event.fault != LinkFault::Closed;
-    default:
-        return false;
-    }
 }
 
 std::span<const std::uint8_t> span_of(const QByteArray &bytes)
@@ -156,28 +143,17 @@ void ExchangeLog::trace(const TraceEntry &entry)
         kept.bytes = bytes_of(entry.bytes);
     kept.text = entry.text;
     kept.caption = entry.caption;
-    // A message of the link is an error when it reports a failure that has
-    // just come; any other entry by its kind (and an adapter's reply by its
-    // error flag or refusal).
-    if (entry.kind == TraceKind::Message) {
-        kept.error = failing_;
-        failing_ = false;
-    } else {
-        kept.error = trace_is_error(entry);
-        failing_ = failing_ || kept.error;
-    }
+    kept.error = trace_is_error(entry);
     kept.poll = trace_is_poll(entry);
     add(std::move(kept));
 }
 
 void ExchangeLog::link_event(const LinkEvent &event)
 {
-    failing_ = ends_in_failure(event);
     if (failure_row(event)) {
         LogRow failed_row;
         const bool short_reply
-            = event.fault == LinkFault::BadReply
-              && reply_.size() < ModuleLink::reply_length_needed(span_of(reply_), span_of(request_));
+            = event.fault == LinkFault::BadReply && reply_fit(span_of(reply_), span_of(request_)) == ReplyFit::Short;
         failed_row.failure = LogFailure{event.op, event.fault, event.code, short_reply};
         failed_row.error = true;
         failed_row.poll = event.op == LinkOp::Poll;

@@ -100,11 +100,8 @@ private:
     std::deque<std::shared_ptr<const LogRow>> rows_;
     qint64 first_ = 0;
     QString port_ = QStringLiteral("-");
-    // Whether a failure has come that the link's next message reports: the
-    // message row is then an error too.
-    bool failing_ = false;
     // The last request sent and the last reply received, to tell a failure
-    // by a reply that stopped short.
+    // by a reply that stopped short from one by a reply to something else.
     QByteArray request_;
     QByteArray reply_;
 };

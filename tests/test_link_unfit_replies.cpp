@@ -1,9 +1,13 @@
-// Replies that stop short of what their request and their first byte
-// require: nothing of them reaches the record, the image, the version, the
-// frequency or the window. A command of the menu "Действие" ends with one
-// box and the connection stays usable; a poll is no reading and shows no box;
-// the handshake ends at its deadline with "Нет ответа от модуля UX40"; the
-// closing exchange closes the port all the same.
+// Replies that cannot be taken: cut short of what their request and their
+// first byte require, with bytes in front, the reply of another request (a
+// chunk of another address or count, a frequency to a read), or the
+// request's own bytes come back. Nothing of them reaches the record, the
+// image, the version, the frequency or the window. A command of the menu
+// "Действие" ends with one box that says so (for a write, reset or store,
+// that the command went out unconfirmed) and the connection stays usable; a
+// poll is no reading and shows no box; the handshake ends at its deadline
+// with "Нет ответа от модуля UX40"; the closing exchange closes the port all
+// the same. An echo ends the connection at once, with a box of its own.
 #include "support/event_log.h"
 #include "support/link_rig.h"
 #include "support/sample_record.h"
@@ -28,6 +32,15 @@ QByteArray chunk(int address, int count, int first, int missing = 0)
 
 const QByteArray whole_chunks[] = {chunk(0x00, 16, 0x41), chunk(0x10, 16, 0x51), chunk(0x20, 8, 0x61)};
 
+// The write frame of sample_record(), as the link sends it.
+QByteArray sample_write_frame()
+{
+    Settings_struct record = sample_record();
+    std::array<std::uint8_t, Settings_buf_size> image{};
+    Data_in_buf(record, image.data());
+    return hex("42 80 00 28") + QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size())) + hex("00");
+}
+
 QByteArray bytes_of(const std::array<std::uint8_t, Settings_buf_size> &image)
 {
     return QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()));
@@ -48,22 +61,28 @@ struct Held {
 
 } // namespace
 
-class TestLinkShortReplies : public QObject {
+class TestLinkUnfitReplies : public QObject {
     Q_OBJECT
 private slots:
-    void short_reply_is_not_used_data()
+    void unfit_reply_is_not_used_data()
     {
-        QTest::addColumn<QString>("before"); // what runs up to the request answered short
+        QTest::addColumn<QString>("before"); // what runs up to the request answered so
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QStringList>("events"); // from the short reply on
+        QTest::addColumn<QStringList>("events"); // from the reply on
         QTest::addColumn<QString>("box");        // the one message shown, if any
         QTest::addColumn<QString>("after");      // "usable", "closed", "closed at the deadline"
 
         const QString none;
-        const QString short_box = QStringLiteral("Ошибка связи: Неполный ответ модуля UX40");
+        const QString unfit = QStringLiteral("Ошибка связи: Ответ модуля UX40 не подходит к запросу");
+        const auto unconfirmed = [](const char *sent) {
+            return QStringLiteral("Ошибка связи: %1, подтверждение не получено: ответ модуля UX40 не подходит к запросу")
+                .arg(QString::fromUtf8(sent));
+        };
         const QString no_answer = QStringLiteral("Ошибка связи: Нет ответа от модуля UX40");
+        const QString echo = QStringLiteral("Ошибка связи: Линия возвращает посланные байты: модуль UX40 не отвечает");
         const QStringList stalled{"ended connect bad_reply"};
 
+        // Cut short.
         QTest::newRow("mode 28, two bytes") << "handshake 0" << hex("10 28") << stalled << no_answer
                                             << "closed at the deadline";
         QTest::newRow("mode 20, one byte") << "handshake 1" << hex("10") << stalled << no_answer
@@ -83,29 +102,70 @@ private slots:
                                              << none << "usable";
 
         const QStringList read_failed{"failed read bad_reply"};
-        QTest::newRow("first chunk, a byte short") << "read 0" << chunk(0x00, 16, 0x01, 1) << read_failed
-                                                   << short_box << "usable";
-        QTest::newRow("first chunk, one byte") << "read 0" << hex("44") << read_failed << short_box << "usable";
-        QTest::newRow("second chunk, half") << "read 1" << chunk(0x10, 16, 0x11, 8) << read_failed << short_box
+        QTest::newRow("first chunk, a byte short") << "read 0" << chunk(0x00, 16, 0x01, 1) << read_failed << unfit
+                                                   << "usable";
+        QTest::newRow("first chunk, one byte") << "read 0" << hex("44") << read_failed << unfit << "usable";
+        QTest::newRow("second chunk, half") << "read 1" << chunk(0x10, 16, 0x11, 8) << read_failed << unfit
                                             << "usable";
-        QTest::newRow("third chunk, a byte short") << "read 2" << chunk(0x20, 8, 0x21, 1) << read_failed
-                                                   << short_box << "usable";
-        QTest::newRow("third chunk, its head") << "read 2" << hex("44 80 20") << read_failed << short_box
-                                               << "usable";
+        QTest::newRow("third chunk, a byte short") << "read 2" << chunk(0x20, 8, 0x21, 1) << read_failed << unfit
+                                                   << "usable";
+        QTest::newRow("third chunk, its head") << "read 2" << hex("44 80 20") << read_failed << unfit << "usable";
 
         QTest::newRow("write, two bytes") << "write" << hex("42 80") << QStringList{"failed write bad_reply"}
-                                          << short_box << "usable";
+                                          << unconfirmed("Настройки отправлены") << "usable";
         QTest::newRow("reset, one byte") << "reset" << hex("42") << QStringList{"failed reset bad_reply"}
-                                         << short_box << "usable";
+                                         << unconfirmed("Запрос сброса отправлен") << "usable";
         QTest::newRow("store, two bytes") << "store" << hex("42 80") << QStringList{"failed store bad_reply"}
-                                          << short_box << "usable";
+                                          << unconfirmed("Запрос сохранения отправлен") << "usable";
 
         QTest::newRow("closing mode reply, two bytes")
             << "disconnect" << hex("10 28") << QStringList{"ended disconnect asked_for"} << none << "closed";
         QTest::newRow("closing mode reply, one byte")
             << "disconnect" << hex("10") << QStringList{"ended disconnect asked_for"} << none << "closed";
+
+        // Whole, but the reply of another request, or bytes in front of it.
+        QTest::newRow("first chunk answered by the third") << "read 0" << chunk(0x20, 8, 0x01) << read_failed
+                                                           << unfit << "usable";
+        QTest::newRow("second chunk answered by the third") << "read 1" << chunk(0x20, 8, 0x11) << read_failed
+                                                            << unfit << "usable";
+        QTest::newRow("second chunk, another count") << "read 1" << chunk(0x10, 8, 0x11) << read_failed << unfit
+                                                     << "usable";
+        QTest::newRow("third chunk answered by the first") << "read 2" << chunk(0x00, 16, 0x21) << read_failed
+                                                           << unfit << "usable";
+        QTest::newRow("second chunk answered by a frequency") << "read 1" << hex("44 80 1d 02 e8 03")
+                                                              << read_failed << unfit << "usable";
+        QTest::newRow("first chunk, a stray byte in front") << "read 0" << hex("55") + chunk(0x00, 16, 0x01)
+                                                            << read_failed << unfit << "usable";
+        QTest::newRow("write, a stray byte in front") << "write" << hex("55 42 80 00")
+                                                      << QStringList{"failed write bad_reply"}
+                                                      << unconfirmed("Настройки отправлены") << "usable";
+        QTest::newRow("reset answered by a frequency") << "reset" << hex("44 80 1d 02 e8 03")
+                                                       << QStringList{"failed reset bad_reply"}
+                                                       << unconfirmed("Запрос сброса отправлен") << "usable";
+        QTest::newRow("store, a stray byte in front") << "store" << hex("00 42 80 00")
+                                                      << QStringList{"failed store bad_reply"}
+                                                      << unconfirmed("Запрос сохранения отправлен") << "usable";
+        QTest::newRow("frequency answered by the version") << "poll" << hex("44 80 28 02 2d 01")
+                                                           << QStringList{"failed poll bad_reply"} << none
+                                                           << "usable";
+        QTest::newRow("mode 28 answered as mode 20") << "handshake 0" << hex("10 20 00") << stalled << no_answer
+                                                     << "closed at the deadline";
+        QTest::newRow("look for the module answered by a mode reply")
+            << "handshake 2" << hex("10 28 00") << stalled << no_answer << "closed at the deadline";
+
+        // The request's own bytes back: a line that echoes.
+        QTest::newRow("mode request echoed") << "handshake 0" << hex("10 28 30") << QStringList{"ended connect echo"}
+                                             << echo << "closed";
+        QTest::newRow("read echoed") << "read 1" << hex("44 80 10 10 00")
+                                     << QStringList{"failed read echo", "ended disconnect echo"} << echo << "closed";
+        QTest::newRow("write echoed") << "write" << sample_write_frame()
+                                      << QStringList{"failed write echo", "ended disconnect echo"} << echo << "closed";
+        QTest::newRow("store echoed") << "store" << hex("42 80 e2 01 40 00")
+                                      << QStringList{"failed store echo", "ended disconnect echo"} << echo << "closed";
+        QTest::newRow("closing request echoed") << "disconnect" << hex("10 28 30")
+                                                << QStringList{"ended disconnect echo"} << echo << "closed";
     }
-    void short_reply_is_not_used()
+    void unfit_reply_is_not_used()
     {
         QFETCH(QString, before);
         QFETCH(QByteArray, reply);
@@ -152,8 +212,8 @@ private slots:
         QCOMPARE(rig.view.messages(), box.isEmpty() ? QStringList() : QStringList{"message " + box});
         QVERIFY(Held(rig) == held);
         QCOMPARE(rig.view.log.filter(QRegularExpression(QStringLiteral("^(Data_out_form|out_data)"))), QStringList());
-        if (step == u"poll")
-            QVERIFY(!rig.view.flash); // the lamp goes out as after any poll reply
+        if (step == u"poll") // the lamp goes out after a frequency reply, if only its beginning
+            QCOMPARE(rig.view.flash, reply.startsWith(hex("44 80 28")));
 
         if (after != u"usable") {
             QVERIFY(!rig.port.is_open);
@@ -193,40 +253,7 @@ private slots:
         QCOMPARE(rig.settings.CAN_Data_format, std::uint8_t{0x68});
         QCOMPARE(log.lines.mid(log.lines.size() - 2), (QStringList{"started read", "settings_read"}));
     }
-
-    // How long a whole reply is, by its request and its first byte.
-    void reply_length_needed_data()
-    {
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QByteArray>("request");
-        QTest::addColumn<int>("needed");
-        const QByteArray poll = hex("44 80 1d 02 00");
-        QTest::newRow("nothing") << QByteArray() << poll << 1;
-        QTest::newRow("mode") << hex("10") << hex("10 28 30") << 3;
-        QTest::newRow("module found") << hex("40 80") << hex("40 80 00") << 3;
-        QTest::newRow("write") << hex("42") << hex("42 80 e2 01 40 00") << 3;
-        QTest::newRow("error") << hex("c4") << poll << 1;
-        QTest::newRow("another code") << hex("33 44") << poll << 1;
-        QTest::newRow("frequency") << hex("44 80 1d") << poll << 6;
-        QTest::newRow("read head, count as asked") << hex("44 80") << hex("44 80 00 10 00") << 20;
-        QTest::newRow("third chunk") << hex("44 80 20") << hex("44 80 20 08 00") << 12;
-        QTest::newRow("version answering a poll") << hex("44 80 28") << poll << 6;
-        QTest::newRow("first chunk answering a poll") << hex("44 80 00") << poll << 20;
-        QTest::newRow("read reply of another address") << hex("44 80 30") << poll << 3;
-        QTest::newRow("read reply, request unknown") << hex("44") << QByteArray() << 5;
-    }
-    void reply_length_needed()
-    {
-        QFETCH(QByteArray, reply);
-        QFETCH(QByteArray, request);
-        QFETCH(int, needed);
-        const auto span = [](const QByteArray &bytes) {
-            return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                                 std::size_t(bytes.size()));
-        };
-        QCOMPARE(ModuleLink::reply_length_needed(span(reply), span(request)), needed);
-    }
 };
 
-QTEST_GUILESS_MAIN(TestLinkShortReplies)
-#include "test_link_short_replies.moc"
+QTEST_GUILESS_MAIN(TestLinkUnfitReplies)
+#include "test_link_unfit_replies.moc"
