@@ -14,13 +14,13 @@
 // frequency chart) with their save dialogs, questions and failures. The texts
 // the link, the field table and the file layer give the windows are checked
 // whole, every one of them, beside the boxes that show some.
-#include "app/language.h"
+#include "base/language.h"
+#include "base/system_errors.h"
 #include "link/link_texts.h"
 #include "link/serial/port_errors.h"
 #include "link/trace_text.h"
 #include "settings/common_texts.h"
 #include "settings/field_table.h"
-#include "settings/system_errors.h"
 #include "support/answered_boxes.h"
 #include "support/link_rig.h"
 #include "support/sample_record.h"

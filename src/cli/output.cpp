@@ -1,8 +1,8 @@
 #include "cli/output.h"
 
+#include "base/system_errors.h"
 #include "cli/signals.h"
 #include "settings/file_name.h"
-#include "settings/system_errors.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 #include "cli/report_file.h"
 
+#include "base/system_errors.h"
 #include "cli/settings_report.h"
 #include "cli/signals.h"
 #include "settings/common_texts.h"
 #include "settings/file_name.h"
-#include "settings/system_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

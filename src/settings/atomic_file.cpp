@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #else
+#include "base/system_errors.h"
 #include "settings/file_name.h"
-#include "settings/system_errors.h"
 
 #include <QRandomGenerator>
 
