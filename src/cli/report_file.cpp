@@ -1,6 +1,7 @@
 #include "cli/report_file.h"
 
 #include "base/system_errors.h"
+#include "base/write_all.h"
 #include "cli/settings_report.h"
 #include "cli/signals.h"
 #include "settings/common_texts.h"
@@ -55,25 +56,6 @@ QString read_text(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).trimmed();
-}
-
-// Writes all of `bytes`, a signal notwithstanding.
-int write_whole(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        data += n;
-        left -= n;
-    }
-    return 0;
 }
 
 } // namespace
@@ -154,7 +136,7 @@ QString append_report(const QString &path, const QList<QJsonObject> &lines)
     if (error == 0 && ::fstat(fd, &before) != 0)
         error = errno;
     if (error == 0)
-        error = write_whole(fd, bytes);
+        error = base::write_all(fd, bytes); // a signal notwithstanding
     if (error == 0 && ::fdatasync(fd) != 0 && errno != EINVAL)
         error = errno;
     if (error != 0 && S_ISREG(before.st_mode))
