@@ -30,6 +30,7 @@
 #include "ui/help/help_window.h"
 #include "ui/help/manual_location.h"
 #include "ui/main/Zr57.h"
+#include "ui/main/pictures.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/file_dialog.h"
 #include "ui/platform/mask_edit.h"
@@ -229,7 +230,7 @@ private slots:
     void about_box()
     {
         QWidget owner;
-        show_about(&owner);
+        show_about(&owner, application_icon());
         auto *box = owner.findChild<QMessageBox *>(QStringLiteral("AboutBox"));
         QVERIFY(box);
         QVERIFY(box->text().contains(QLatin1String("ZR57")));
