@@ -252,12 +252,12 @@ constexpr auto as_shown = [] {
     auto add_rows = [&order, &next](std::string_view caption) {
         for (int row = 0;; ++row) {
             const auto in_row = [caption, row](const Field_desc &f) { return caption == f.group && row == f.row; };
-            const auto found = std::ranges::find_if(table, in_row);
+            const auto *const found = std::ranges::find_if(table, in_row);
             if (found == table.end())
                 break;
             if (std::ranges::count_if(table, in_row) != 1)
                 throw "two fields in one row";
-            order.at(next++) = &*found;
+            order.at(next++) = found;
         }
     };
     add_rows("");
