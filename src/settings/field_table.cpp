@@ -214,12 +214,13 @@ constexpr std::size_t member_count()
         return sizeof...(Values);
 }
 
-constexpr const Field_desc &field_named(std::string_view name)
+// Where the field of that name begins in the image.
+constexpr std::size_t image_offset_of(std::string_view name)
 {
-    for (const Field_desc &field : table)
-        if (name == field.name)
-            return field;
-    throw "no such field"; // not a constant: the table does not compile
+    const auto *const found = std::ranges::find_if(table, [name](const Field_desc &f) { return name == f.name; });
+    if (found == table.end())
+        throw "no such field"; // not a constant: the table does not compile
+    return found->image_offset;
 }
 
 // Every member of the record is in the table once, in the record's order,
@@ -227,12 +228,12 @@ constexpr const Field_desc &field_named(std::string_view name)
 static_assert(table.size() == member_count<Settings_struct>());
 static_assert(std::ranges::adjacent_find(table, std::greater_equal{}, &Field_desc::record_offset) == table.end());
 static_assert(table.back().image_offset + image_size(table.back().image_form) == Settings_buf_size);
-static_assert(field_named("LED_Start").image_offset == image_offset::LED_Start);
-static_assert(field_named("LED_Wait").image_offset == image_offset::LED_Wait);
-static_assert(field_named("LED_Err").image_offset == image_offset::LED_Err);
-static_assert(field_named("LED_Stop").image_offset == image_offset::LED_Stop);
-static_assert(field_named("Freq").image_offset == image_offset::Freq);
-static_assert(field_named("CAN_Number_modul").image_offset == image_offset::CAN_Number_modul);
+static_assert(image_offset_of("LED_Start") == image_offset::LED_Start);
+static_assert(image_offset_of("LED_Wait") == image_offset::LED_Wait);
+static_assert(image_offset_of("LED_Err") == image_offset::LED_Err);
+static_assert(image_offset_of("LED_Stop") == image_offset::LED_Stop);
+static_assert(image_offset_of("Freq") == image_offset::Freq);
+static_assert(image_offset_of("CAN_Number_modul") == image_offset::CAN_Number_modul);
 
 // The groups of the window, each column from top to bottom; the window's
 // left column gives «Параметры индикатора» three times the height of
