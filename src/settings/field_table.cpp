@@ -199,7 +199,7 @@ constexpr auto table = [] {
 // initialised with.
 struct Any_value {
     template <class T>
-    constexpr operator T() const noexcept // NOLINT(google-explicit-constructor): converts to every member
+    constexpr operator T() const noexcept // implicit: it stands for a value of any member
     {
         return T{};
     }
