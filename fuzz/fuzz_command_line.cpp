@@ -24,7 +24,7 @@
 #include "fuzz_input.h"
 
 #include "app/command_line.h"
-#include "app/language.h"
+#include "base/language.h"
 #include "cli/command_line.h"
 #include "cli/typed_value.h"
 #include "link/port_name.h"

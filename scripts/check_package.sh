@@ -40,16 +40,12 @@ desktop=$(grep -E '^/usr/share/applications/[^/]+\.desktop$' <<<"$contents" || t
 [ "$(wc -l <<<"$desktop")" -eq 1 ] && [ -n "$desktop" ] || fail "the package holds no single desktop entry"
 id=$(basename "$desktop" .desktop)
 
-programs=(zr57 ux40-sim)
-has /usr/bin/zr57ctl && programs+=(zr57ctl)
-for program in "${programs[@]}"; do
+for program in zr57 zr57ctl ux40-sim; do
   need "/usr/bin/$program"
   need "/usr/share/man/man1/$program.1.gz"
   need "/usr/share/man/ru/man1/$program.1.gz"
 done
-if has /usr/bin/zr57ctl; then
-  need /usr/share/bash-completion/completions/zr57ctl
-fi
+need /usr/share/bash-completion/completions/zr57ctl
 need "/usr/share/icons/hicolor/scalable/apps/$id.svg"
 for side in 16 22 24 32 48 64 128 256; do
   need "/usr/share/icons/hicolor/${side}x${side}/apps/$id.png"
@@ -93,8 +89,6 @@ bin="$root/usr/bin"
 "$bin/zr57" --lang en --help | grep -q -- '--lang' || fail "zr57 --lang en --help lists no options"
 "$bin/ux40-sim" --help | grep -q -- '--nvram' || fail "ux40-sim --help lists no options"
 [ "$("$bin/ux40-sim" --version)" = "ux40-sim $version" ] || fail "ux40-sim --version: $("$bin/ux40-sim" --version)"
-if [ -x "$bin/zr57ctl" ]; then
-  "$bin/zr57ctl" --version | grep -qF "$version" || fail "zr57ctl --version: $("$bin/zr57ctl" --version)"
-  bash -n "$root/usr/share/bash-completion/completions/zr57ctl" || fail "zr57ctl's bash completion does not parse"
-fi
+"$bin/zr57ctl" --version | grep -qF "$version" || fail "zr57ctl --version: $("$bin/zr57ctl" --version)"
+bash -n "$root/usr/share/bash-completion/completions/zr57ctl" || fail "zr57ctl's bash completion does not parse"
 echo "check_package: $(basename "$deb") is fine"

@@ -14,13 +14,13 @@
 // frequency chart) with their save dialogs, questions and failures. The texts
 // the link, the field table and the file layer give the windows are checked
 // whole, every one of them, beside the boxes that show some.
-#include "app/language.h"
+#include "base/language.h"
+#include "base/system_errors.h"
 #include "link/link_texts.h"
 #include "link/serial/port_errors.h"
 #include "link/trace_text.h"
 #include "settings/common_texts.h"
 #include "settings/field_table.h"
-#include "settings/system_errors.h"
 #include "support/answered_boxes.h"
 #include "support/link_rig.h"
 #include "support/sample_record.h"
@@ -30,6 +30,7 @@
 #include "ui/help/help_window.h"
 #include "ui/help/manual_location.h"
 #include "ui/main/Zr57.h"
+#include "ui/main/pictures.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/file_dialog.h"
 #include "ui/platform/mask_edit.h"
@@ -229,7 +230,7 @@ private slots:
     void about_box()
     {
         QWidget owner;
-        show_about(&owner);
+        show_about(&owner, application_icon());
         auto *box = owner.findChild<QMessageBox *>(QStringLiteral("AboutBox"));
         QVERIFY(box);
         QVERIFY(box->text().contains(QLatin1String("ZR57")));

@@ -1,7 +1,9 @@
-// The widget-free table of the 26 fields against the window itself: the
-// same labels, controls, masks and items, the same shown texts for a record,
-// and the same verdict on values the window could not show exactly. Then
-// single fields typed on the command line (--set).
+// The widget-free table of the 26 fields: what it says the window shows
+// for a record, and its verdict on values the window could not show
+// exactly, against what the window itself shows and reads back. (What the
+// window is made of, its labels, masks and items, test_main_window checks
+// against the values they must have.) Then single fields typed on the
+// command line (--set).
 #include "cli/typed_value.h"
 #include "settings/field_table.h"
 #include "support/answered_boxes.h"
@@ -9,7 +11,6 @@
 #include "support/window_contents.h"
 #include "ui/main/Zr57.h"
 
-#include <QLabel>
 #include <QTest>
 
 #include <set>
@@ -57,31 +58,6 @@ private slots:
         QVERIFY(!read.contains(QStringLiteral("Freq")) && !read.contains(QStringLiteral("LED_Stop")));
         QCOMPARE(find_field(u"Number_board")->label_text(), QStringLiteral("Номер модуля (тип модуля)"));
         QVERIFY(!find_field(u"number_board"));
-    }
-
-    void labels_controls_masks_and_items_are_the_windows()
-    {
-        Window w;
-        QStringList labels;
-        for (const QLabel *label : w.main.findChildren<QLabel *>())
-            labels << label->text();
-        for (const Field_desc &f : field_table()) {
-            const QString name = QLatin1StringView(f.name);
-            QVERIFY2(labels.contains(f.label_text()), qPrintable(name));
-            auto *control = w.main.findChild<QWidget *>(QLatin1StringView(f.control));
-            QVERIFY2(control, f.control);
-            if (auto *edit = qobject_cast<MaskEdit *>(control)) {
-                QCOMPARE(edit->editMask().positions, EditMask::parse(QString::fromLatin1(f.mask)).positions);
-                if (f.hint)
-                    QCOMPARE(edit->toolTip(), QString::fromUtf8(f.hint));
-            }
-            if (auto *box = qobject_cast<ComboBox *>(control)) {
-                QStringList items;
-                for (int i = 0; i < box->count(); ++i)
-                    items << box->itemText(i);
-                QCOMPARE(items, f.item_texts());
-            }
-        }
     }
 
     void shown_as_the_window_shows_it_data()

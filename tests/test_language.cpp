@@ -2,7 +2,7 @@
 // choice kept by the menu «Язык / Language», else Russian), what choosing it
 // in the menu does, and the window program's answers in the language chosen.
 #include "app/command_line.h"
-#include "app/language.h"
+#include "base/language.h"
 #include "support/answered_boxes.h"
 #include "ui/main/Zr57.h"
 

@@ -1,4 +1,5 @@
 // The program's message boxes, the error box, and the seams tests use.
+#include "link/com_port.h"
 #include "support/answered_boxes.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"

@@ -1,6 +1,6 @@
 // The serial port over real pseudo-terminals: the test plays the adapter on
 // the master side, ZR57_COM1 names the slave.
-#include "app/language.h"
+#include "base/language.h"
 #include "link/serial/port_errors.h"
 #include "link/serial/serial_com_port.h"
 #include "support/pseudo_terminal.h"

@@ -1,10 +1,10 @@
 // Settings files as the system has them: names that are no UTF-8, taken and
 // given back byte for byte, and the reason why a file would not open or be
 // written, in Russian.
+#include "base/system_errors.h"
 #include "settings/atomic_file.h"
 #include "settings/file_name.h"
 #include "settings/settings_file.h"
-#include "settings/system_errors.h"
 #include "support/sample_record.h"
 
 #include <QTemporaryDir>

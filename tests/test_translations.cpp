@@ -3,7 +3,7 @@
 // or gone from the sources; every translation keeps its source's
 // placeholders and line ends and has no Cyrillic letter left. And the
 // catalogue the programs carry says what the .ts says.
-#include "app/language.h"
+#include "base/language.h"
 
 #include <QCoreApplication>
 #include <QFile>

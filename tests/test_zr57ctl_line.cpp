@@ -10,6 +10,7 @@
 #include "support/ux40_simulator.h"
 #include "support/zr57ctl_run.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QElapsedTimer>
@@ -211,14 +212,21 @@ private slots:
             return text.replace(QStringLiteral("%1"), a).replace(QStringLiteral("%2"), b);
         };
         const QString plan = plan_file(QStringLiteral("bad.csv"), ports((QStringList{header} + rows).join(QLatin1Char('\n'))));
-        QStringList arguments{QStringLiteral("write"), sample_file(), QStringLiteral("--plan"), plan};
+        const QString trace = path(QStringLiteral("bad.trace"));
+        QFile::remove(trace);
+        QStringList arguments{QStringLiteral("write"), sample_file(), QStringLiteral("--plan"), plan,
+                              QStringLiteral("--trace"), trace};
         for (const QString &option : std::as_const(options))
             arguments << ports(option);
         const Ctl_run run = ctl(arguments);
         QCOMPARE(run.code, 2);
         QVERIFY2(run.err.contains(ports(message)), qPrintable(run.err));
         QCOMPARE(run.out, QString());
-        QTest::qWait(200); // a frame would have arrived by now
+        // No port was opened, and no frame went out: the trace the program
+        // has left says so, and the simulators have logged none.
+        const QString traced = QString::fromUtf8(read_file(trace));
+        QVERIFY2(!traced.contains(QStringLiteral("порт открыт")) && !traced.contains(QStringLiteral("→")),
+                 qPrintable(traced));
         QVERIFY(!s.any_frame());
     }
 
@@ -314,8 +322,9 @@ private slots:
         const QString fresh = s.start();
         const QString same = s.start();
         QCOMPARE(ctl({QStringLiteral("write"), sample_file(), QStringLiteral("-p"), same}).code, 0);
+        // Each run has had the answers to its frames when it ends, and the
+        // simulator logs a frame before it answers it.
         auto write_frames = [&s] {
-            QTest::qWait(200); // the simulators' logs read in
             int frames = 0;
             for (const auto &sim : s.sims)
                 frames += static_cast<int>(sim->log().count(QStringLiteral(" rx 42 ")));

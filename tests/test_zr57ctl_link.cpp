@@ -43,40 +43,6 @@ QStringList keys_of(const QJsonObject &o)
     return keys;
 }
 
-// zr57ctl started in the background with a trace, for a test that sends it
-// signals at a chosen moment of its exchange.
-struct Background_run {
-    QProcess process;
-    QString trace;
-
-    Background_run(const QStringList &arguments, const QString &trace_file) : trace(trace_file)
-    {
-        QFile::remove(trace_file); // what it holds is this run's only
-        process.start(program, arguments + QStringList{QStringLiteral("--trace"), trace_file});
-    }
-    ~Background_run()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    // Waits until the trace holds `text`; false when it did not come.
-    bool reached(const QString &text) const
-    {
-        const QDeadlineTimer deadline(30'000);
-        while (!trace_text().contains(text)) {
-            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
-                return false;
-            QTest::qWait(10);
-        }
-        return true;
-    }
-    void send(int signal) const { ::kill(static_cast<pid_t>(process.processId()), signal); }
-    bool ended() { return process.waitForFinished(30'000) && process.exitStatus() == QProcess::NormalExit; }
-    QString trace_text() const { return QString::fromUtf8(read_file(trace)); }
-};
-
 QList<QJsonObject> json_lines(const QString &out)
 {
     QList<QJsonObject> objects;
@@ -321,18 +287,23 @@ private slots:
         }
     }
 
+    // Each line is the frequency the module measured: the simulator's, held
+    // steady.
     void monitor_counts_and_stops()
     {
         Simulators s;
-        const QString port = s.start();
+        const QString port = s.start({QStringLiteral("--rpm"), QStringLiteral("1234"), QStringLiteral("--rpm-swing"),
+                                      QStringLiteral("0")});
         const Ctl_run run = ctl({QStringLiteral("monitor"), QStringLiteral("-p"), port, QStringLiteral("--count"),
                                  QStringLiteral("3"), QStringLiteral("--csv")});
         QCOMPARE(run.code, 0);
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("время,порт,частота"));
-        QVERIFY(lines[3].contains(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT[0-9:.]+,%1,\\d+$")
-                                                         .arg(QRegularExpression::escape(port)))));
+        const QRegularExpression line(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT[0-9:.]+,%1,1234$")
+                                          .arg(QRegularExpression::escape(port)));
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            QVERIFY2(line.match(lines[i]).hasMatch(), qPrintable(lines[i]));
     }
 
     // Ctrl+C ends a monitor as «Отключить» does: the closing request goes
@@ -341,7 +312,7 @@ private slots:
     {
         Simulators s;
         const QString port = s.start();
-        Background_run monitor({QStringLiteral("monitor"), QStringLiteral("-p"), port}, path(QStringLiteral("trace.log")));
+        Background_run monitor(program, {QStringLiteral("monitor"), QStringLiteral("-p"), port}, path(QStringLiteral("trace.log")));
         QVERIFY(monitor.process.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(monitor.process.canReadLine(), 30'000);
 
@@ -368,7 +339,7 @@ private slots:
     {
         Simulators s;
         const QString port = s.start({QStringLiteral("--turnaround"), QStringLiteral("400")});
-        Background_run write({QStringLiteral("write"), QStringLiteral("-p"), port, sample_file()},
+        Background_run write(program, {QStringLiteral("write"), QStringLiteral("-p"), port, sample_file()},
                              path(QStringLiteral("write.log")));
         QVERIFY(write.reached(QStringLiteral("→\t42 80 00 28")));
         write.send(SIGINT);
@@ -456,7 +427,7 @@ private slots:
         const QString port = s.start({QStringLiteral("--turnaround"), QStringLiteral("400")});
         const QString file = arguments.first() == u"read" ? path(QStringLiteral("after.z57")) : sample_file();
         arguments.replaceInStrings(QStringLiteral("@"), file);
-        Background_run run(arguments + QStringList{QStringLiteral("-p"), port}, path(QStringLiteral("after.log")));
+        Background_run run(program, arguments + QStringList{QStringLiteral("-p"), port}, path(QStringLiteral("after.log")));
         QVERIFY(run.reached(request));
         // Its reply, then the closing request.
         const QDeadlineTimer deadline(30'000);
@@ -486,7 +457,7 @@ private slots:
     {
         Simulators s;
         const QString port = s.start({QStringLiteral("--split=5-")}); // every reply after the handshake
-        Background_run monitor({QStringLiteral("monitor"), QStringLiteral("-p"), port},
+        Background_run monitor(program, {QStringLiteral("monitor"), QStringLiteral("-p"), port},
                                path(QStringLiteral("spoilt.log")));
         QVERIFY(monitor.process.waitForStarted());
         QString err;
@@ -511,7 +482,7 @@ private slots:
     {
         Simulators s;
         const QString port = s.start({QStringLiteral("--no-answer=5")}); // four requests of the handshake first
-        Background_run write({QStringLiteral("write"), QStringLiteral("-p"), port, sample_file(), QStringLiteral("--json")},
+        Background_run write(program, {QStringLiteral("write"), QStringLiteral("-p"), port, sample_file(), QStringLiteral("--json")},
                              path(QStringLiteral("silent.log")));
         QVERIFY(write.reached(QStringLiteral("→\t42 80 00 28")));
         write.send(SIGINT);
@@ -541,7 +512,7 @@ private slots:
         Simulators s;
         const QString port = s.start({QStringLiteral("--turnaround"), QStringLiteral("200")});
         const QString file = path(QStringLiteral("hup.z57"));
-        Background_run read({QStringLiteral("read"), QStringLiteral("-p"), port, QStringLiteral("-o"), file},
+        Background_run read(program, {QStringLiteral("read"), QStringLiteral("-p"), port, QStringLiteral("-o"), file},
                             path(QStringLiteral("signal.log")));
         QVERIFY(read.reached(QStringLiteral("порт открыт")));
         read.send(signal);
@@ -557,7 +528,7 @@ private slots:
     {
         Simulators s;
         const QString port = s.start({QStringLiteral("--turnaround"), QStringLiteral("400")});
-        Background_run info({QStringLiteral("info"), QStringLiteral("-p"), port}, path(QStringLiteral("twice.log")));
+        Background_run info(program, {QStringLiteral("info"), QStringLiteral("-p"), port}, path(QStringLiteral("twice.log")));
         QVERIFY(info.reached(QStringLiteral("→\t10 28 30")));
         info.send(SIGINT);
         info.send(SIGINT);

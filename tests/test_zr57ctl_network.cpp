@@ -120,35 +120,6 @@ private:
     QProcess process_;
 };
 
-// zr57ctl in the background with a trace, for a test that acts at a chosen
-// moment of its exchange.
-struct Background_run {
-    QProcess process;
-    QString trace;
-
-    Background_run(const QStringList &arguments, const QString &trace_file) : trace(trace_file)
-    {
-        process.start(program, arguments + QStringList{QStringLiteral("--trace"), trace_file});
-    }
-    ~Background_run()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    bool reached(const QString &text) const
-    {
-        const QDeadlineTimer deadline(30'000);
-        while (!QString::fromUtf8(read_file(trace)).contains(text)) {
-            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
-                return false;
-            QTest::qWait(10);
-        }
-        return true;
-    }
-};
-
 } // namespace
 
 class TestZr57ctlNetwork : public QObject {
@@ -265,8 +236,7 @@ private slots:
         const auto sim = start_sim({QStringLiteral("--turnaround"), QStringLiteral("300")});
         Ser2net server(dir_.path(), Ser2net::Kind(kind), link(), QStringLiteral("19200n81"));
         const QString trace = path(QStringLiteral("stopped.log"));
-        QFile::remove(trace);
-        Background_run read({QStringLiteral("read"), QStringLiteral("-p"), server.address(), QStringLiteral("--json")},
+        Background_run read(program, {QStringLiteral("read"), QStringLiteral("-p"), server.address(), QStringLiteral("--json")},
                             trace);
         QVERIFY(read.reached(QStringLiteral("соединение установлено")));
         server.stop();

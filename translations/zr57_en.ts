@@ -1906,6 +1906,10 @@ More: zr57ctl --help</translation>
         <translation>--set %1: no field &quot;%2&quot;; the fields: %3</translation>
     </message>
     <message>
+        <source>Поля: %1 (Freq только показывается). zr57ctl show ФАЙЛ показывает их с подписями окна. ФАЙЛ «-» — файл настроек из стандартного ввода.</source>
+        <translation>Fields: %1 (Freq is shown only). zr57ctl show FILE shows them with the window&apos;s labels. FILE &quot;-&quot; is a settings file from standard input.</translation>
+    </message>
+    <message>
         <source>Использование: zr57ctl КОМАНДА [КЛЮЧИ]
 Настройка модулей ЖР57 через адаптер UX40 из командной строки: на
 производстве, в сервисных сценариях, для многих модулей сразу.
@@ -2017,13 +2021,7 @@ More: zr57ctl --help</translation>
   -h, --help               эта справка
   -V, --version            версия программы
 
-Поля: Number_board, RS485_adres, RS485_rate, RS485_set_param, LED_Start,
-LED_Wait, LED_Err, LED_Stop, LED_bright, Time_start, Time_out_interf,
-Enable_out_error, Enable_measur_freq, Front_activ, Time_measur,
-Time_out_stop, Format_out, CAN_Enable, CAN_speed, CAN_Code_modul,
-CAN_Number_modul, CAN_Data_code, CAN_byte_offset, CAN_Data_type,
-CAN_Data_format (Freq только показывается). zr57ctl show ФАЙЛ показывает
-их с подписями окна. ФАЙЛ «-» — файл настроек из стандартного ввода.
+%1
 
 Вопросы окна («Выполнить передачу параметров...?») считаются
 подтверждёнными самой командой.
@@ -2165,13 +2163,7 @@ Options:
   -h, --help               this help
   -V, --version            the program&apos;s version
 
-Fields: Number_board, RS485_adres, RS485_rate, RS485_set_param, LED_Start,
-LED_Wait, LED_Err, LED_Stop, LED_bright, Time_start, Time_out_interf,
-Enable_out_error, Enable_measur_freq, Front_activ, Time_measur,
-Time_out_stop, Format_out, CAN_Enable, CAN_speed, CAN_Code_modul,
-CAN_Number_modul, CAN_Data_code, CAN_byte_offset, CAN_Data_type,
-CAN_Data_format (Freq is shown only). zr57ctl show FILE shows them with
-the window&apos;s labels. FILE &quot;-&quot; is a settings file from standard input.
+%1
 
 The window&apos;s questions (&quot;Write the settings into the ZR57 module?&quot;) count
 as answered yes by the command itself.

@@ -7,7 +7,7 @@
 // passed over, with their values.
 #pragma once
 
-#include "app/language.h"
+#include "base/language.h"
 
 #include <QString>
 #include <QStringList>

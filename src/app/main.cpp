@@ -4,7 +4,7 @@
 // a command line the program does not understand (told before anything else)
 // and 1 without a display.
 #include "app/command_line.h"
-#include "app/language.h"
+#include "base/language.h"
 #include "settings/file_name.h"
 #include "ui/main/Zr57.h"
 #include "ui/main/app_setup.h"

@@ -1,5 +1,6 @@
 #include "cli/cli_run.h"
 
+#include "base/system_errors.h"
 #include "cli/offline_commands.h"
 #include "cli/output.h"
 #include "cli/output_files.h"
@@ -10,7 +11,6 @@
 #include "cli/session_runner.h"
 #include "cli/settings_source.h"
 #include "settings/settings_file.h"
-#include "settings/system_errors.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "cli/command_line.h"
 
-#include "app/language.h"
+#include "base/language.h"
 #include "cli/natural_order.h"
 #include "link/port_name.h"
 #include "settings/file_name.h"

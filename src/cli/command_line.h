@@ -1,7 +1,7 @@
 // The command line of zr57ctl: one command, its arguments and options.
 #pragma once
 
-#include "app/language.h"
+#include "base/language.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,51 @@
 #include "cli/command_line.h"
 
+#include "settings/field_table.h"
+
 #include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+// The width of the help's lines.
+constexpr qsizetype help_width = 76;
+
+// A paragraph broken at spaces into lines of at most `width` characters (a
+// longer word keeps a line of its own).
+QString wrapped(const QString &paragraph, qsizetype width)
+{
+    QString out;
+    qsizetype line = 0;
+    for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (line > 0 && line + 1 + word.size() > width) {
+            out += QLatin1Char('\n');
+            line = 0;
+        } else if (line > 0) {
+            out += QLatin1Char(' ');
+            ++line;
+        }
+        out += word;
+        line += word.size();
+    }
+    return out;
+}
+
+// The fields --set and --plan take, by the record's names in the order the
+// window shows them; the measured frequency is only shown.
+QString fields_paragraph()
+{
+    QStringList names;
+    for (const Field_desc *field : fields_as_shown())
+        if (field->kind != Field_kind::Read_only)
+            names << QLatin1StringView(field->name);
+    return wrapped(QCoreApplication::translate("zr57ctl", "Поля: %1 (Freq только показывается). zr57ctl show ФАЙЛ "
+                                                          "показывает их с подписями окна. ФАЙЛ «-» — файл "
+                                                          "настроек из стандартного ввода.")
+                       .arg(names.join(QStringLiteral(", "))),
+                   help_width);
+}
+
+} // namespace
 
 QString help_text()
 {
@@ -117,13 +162,7 @@ QString help_text()
         "  -h, --help               эта справка\n"
         "  -V, --version            версия программы\n"
         "\n"
-        "Поля: Number_board, RS485_adres, RS485_rate, RS485_set_param, LED_Start,\n"
-        "LED_Wait, LED_Err, LED_Stop, LED_bright, Time_start, Time_out_interf,\n"
-        "Enable_out_error, Enable_measur_freq, Front_activ, Time_measur,\n"
-        "Time_out_stop, Format_out, CAN_Enable, CAN_speed, CAN_Code_modul,\n"
-        "CAN_Number_modul, CAN_Data_code, CAN_byte_offset, CAN_Data_type,\n"
-        "CAN_Data_format (Freq только показывается). zr57ctl show ФАЙЛ показывает\n"
-        "их с подписями окна. ФАЙЛ «-» — файл настроек из стандартного ввода.\n"
+        "%1\n"
         "\n"
         "Вопросы окна («Выполнить передачу параметров...?») считаются\n"
         "подтверждёнными самой командой.\n"
@@ -149,5 +188,6 @@ QString help_text()
         "«/dev/ttyUSB0;017;21» и так далее), с отчётом и повторами:\n"
         "  zr57ctl write line.z57 --plan fixtures.csv --verify --store \\\n"
         "    --retries 2 --report line-report.jsonl\n"
-        "Один модуль: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --verify\n");
+        "Один модуль: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --verify\n")
+        .arg(fields_paragraph());
 }

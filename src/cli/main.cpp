@@ -1,7 +1,7 @@
 // zr57ctl: the command line of the ZR57 configuration tool. The same
 // settings model and the same module link as the window, without widgets
 // and without a display; every port its own link, all in one event loop.
-#include "app/language.h"
+#include "base/language.h"
 #include "cli/cli_run.h"
 #include "cli/command_line.h"
 #include "cli/output.h"

@@ -1,8 +1,9 @@
 #include "cli/output.h"
 
+#include "base/system_errors.h"
+#include "base/write_all.h"
 #include "cli/signals.h"
 #include "settings/file_name.h"
-#include "settings/system_errors.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -46,24 +47,8 @@ QByteArray system_bytes(const QString &text)
 
 int write_all(int fd, QByteArrayView bytes)
 {
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) {
-            // A signal for the program ends a write that waits for a reader.
-            if (signal_taken())
-                return EINTR;
-            continue;
-        }
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        data += n;
-        left -= n;
-    }
-    return 0;
+    // A signal for the program ends a write that waits for a reader.
+    return base::write_all(fd, bytes, [] { return signal_taken() != 0; });
 }
 
 bool print(const QString &text)

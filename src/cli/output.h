@@ -47,8 +47,9 @@ void on_output_lost(std::function<void()> handler);
 // given back as the system gave them (settings/file_name.h).
 QByteArray system_bytes(const QString &text);
 
-// Writes every byte to the file descriptor: 0 when done, else the errno of
-// the failure (EINTR when a signal ended a write that was held up).
+// Writes every byte to the file descriptor (base/write_all.h): 0 when done,
+// else the errno of the failure (EINTR when a signal for the program ended
+// a write that was held up).
 int write_all(int fd, QByteArrayView bytes);
 
 // The status the program ends with when its output went wrong, or -1 when

@@ -1,9 +1,9 @@
 #include "cli/output_files.h"
 
+#include "base/system_errors.h"
 #include "link/port_name.h"
 #include "settings/file_name.h"
 #include "settings/settings_file.h"
-#include "settings/system_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "cli/port_session.h"
 
+#include "base/system_errors.h"
 #include "cli/settings_report.h"
 #include "link/link_texts.h"
 #include "link/port_name.h"
-#include "settings/system_errors.h"
 
 #include <algorithm>
 #include <exception>

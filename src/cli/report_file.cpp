@@ -1,11 +1,12 @@
 #include "cli/report_file.h"
 
+#include "base/system_errors.h"
+#include "base/write_all.h"
 #include "cli/output.h"
 #include "cli/settings_report.h"
 #include "cli/signals.h"
 #include "settings/common_texts.h"
 #include "settings/file_name.h"
-#include "settings/system_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -235,7 +236,7 @@ void Report_writer::attempt()
         if (::fstat(fd, &before) != 0)
             error = errno;
         if (error == 0)
-            error = write_all(fd, waiting_lines_);
+            error = base::write_all(fd, waiting_lines_);
         if (error == 0 && ::fdatasync(fd) != 0 && errno != EINVAL)
             error = errno;
         if (error != 0 && S_ISREG(before.st_mode))

@@ -1,9 +1,9 @@
 #include "cli/trace_file.h"
 
+#include "base/system_errors.h"
 #include "cli/output.h"
 #include "link/trace_text.h"
 #include "settings/file_name.h"
-#include "settings/system_errors.h"
 
 #include <QCoreApplication>
 #include <QTime>

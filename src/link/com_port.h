@@ -6,6 +6,8 @@
 // (a serial device, or a serial device server on the network).
 #pragma once
 
+#include "base/hinted_error.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -36,20 +38,18 @@ enum class PortProblem : std::uint8_t {
 // hint() says in Russian what the user can do about it (empty when there is
 // nothing to say), and system_code() is the system's error code behind it
 // (errno; 0 when there is none).
-class ComPortError : public std::runtime_error {
+class ComPortError : public HintedError {
 public:
     explicit ComPortError(const std::string &what, PortProblem problem = PortProblem::Other, QString hint = {},
                           int system_code = 0)
-        : std::runtime_error(what), problem_(problem), hint_(std::move(hint)), system_code_(system_code)
+        : HintedError(what, std::move(hint)), problem_(problem), system_code_(system_code)
     {
     }
     PortProblem problem() const { return problem_; }
-    const QString &hint() const { return hint_; }
     int system_code() const { return system_code_; }
 
 private:
     PortProblem problem_;
-    QString hint_;
     int system_code_;
 };
 

@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #else
+#include "base/system_errors.h"
+#include "base/write_all.h"
 #include "settings/file_name.h"
-#include "settings/system_errors.h"
 
 #include <QRandomGenerator>
 
@@ -129,26 +130,6 @@ private:
     QByteArray name_;
 };
 
-bool write_all(int fd, QByteArrayView bytes)
-{
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) { // no progress and no reason given
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Makes the rename itself durable. Some file systems cannot flush a folder;
 // the file is in place by now either way, so the outcome does not decide.
 void flush_folder(const QByteArray &target)
@@ -198,8 +179,10 @@ bool write_file_atomically(const QString &path, QByteArrayView bytes, QString *e
     // Until it is complete the new file is readable by its owner only.
     Temporary_file temporary;
     const int fd = temporary.create(target, exists ? S_IRUSR | S_IWUSR : 0666);
-    if (fd < 0 || !write_all(fd, bytes))
+    if (fd < 0)
         return failed(errno, error);
+    if (const int code = base::write_all(fd, bytes); code != 0)
+        return failed(code, error);
     if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
         return failed(errno, error);
     if (::fsync(fd) != 0 || temporary.close() != 0 || temporary.rename_to(target) != 0)

@@ -16,6 +16,6 @@
 // device) or that may not be written is refused.
 //
 // `path` is a name as file_name.h keeps it. False on any failure, with the
-// system's reason for it in `error` when given (in Russian, system_errors.h);
+// system's reason for it in `error` when given (in Russian, base/system_errors.h);
 // the target is then untouched and no temporary file is left behind.
 bool write_file_atomically(const QString &path, QByteArrayView bytes, QString *error = nullptr);

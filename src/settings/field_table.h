@@ -1,10 +1,13 @@
-// The 26 fields of the settings record as the settings window presents
-// them: the window's label, its group, the kind of control, and how a stored
-// value is shown there and how a shown text is read back; also what the
-// window builds for each (the object names of its label, control, button and
-// separator) and where (its group and its row, in the order of
-// fields_as_shown). No widgets: the window builds its rows from this table,
-// and the command line prints and reads the fields through it.
+// The 26 fields of the settings record, one entry each, in the order of the
+// record: where each lies in the parameter image, and how the settings
+// window presents it: the window's label, its group and row, the kind of
+// control, and how a stored value is shown there and how a shown text is
+// read back; also what the window builds for each (the object names of its
+// label, control, button and separator). No widgets: the record's image
+// (settings_record.h) is packed and unpacked by this table, the window
+// builds its rows from it, and the command line prints and reads the fields
+// through it. The record's own declaration and the window's members are
+// held to it when they are compiled and made.
 #pragma once
 
 #include "settings/field_rules.h"
@@ -13,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,10 +36,16 @@ enum class Field_kind {
 // marked for translation in the context "fields".
 QString field_text(const char *text);
 
+// How a field is kept in the parameter image: one byte; a pattern code in
+// four bytes, most significant first; one of the two 32-bit numbers in two
+// bytes, least significant first (its low 16 bits).
+enum class Image_form { Byte, Code, Word };
+
 struct Field_desc {
     const char *name;    // the record field, e.g. "Number_board"
     const char *label;   // the window's label, exactly as shown (UTF-8)
     const char *group;   // the caption of its group; "" for the strip above the groups
+    int row;             // its row in the group, from 0 at the top (in the strip, from the left)
     const char *control; // the window's control that shows it, e.g. "MaskEdit_Number_board"
     Field_kind kind;
     const char *mask = nullptr;        // Number, Read_only: the edit mask, e.g. "999;1;0"
@@ -48,6 +58,10 @@ struct Field_desc {
     std::string (*program_text)(std::uint32_t stored) = nullptr;
     std::uint32_t (*get)(const Settings_struct &record) = nullptr;
     void (*set)(Settings_struct &record, std::uint32_t value) = nullptr;
+    // The member's place in the record and its size, in bytes; the table
+    // is checked against them when it is compiled.
+    std::size_t record_offset = 0;
+    std::size_t record_size = 0;
 
     // What the window builds for the field's row.
     const char *label_name = nullptr; // its label, e.g. "Label10"
@@ -59,6 +73,11 @@ struct Field_desc {
     const char *editor_title = nullptr;
     const char *line_after = nullptr; // the separator below the row, e.g. "Bevel1"; none when null
 
+    // Where the field lies in the parameter image: counted by the table from
+    // the fields before it, not given.
+    std::size_t image_offset = 0;
+    Image_form image_form = Image_form::Byte;
+
     QString label_text() const { return QString::fromUtf8(label); }
     QStringList item_texts() const;
     // The label and the items in the language in use, as the window shows
@@ -69,6 +88,12 @@ struct Field_desc {
 
 // The fields in the order of the record (and of the parameter image).
 std::span<const Field_desc> field_table();
+
+// The bytes of the parameter image a form takes.
+constexpr std::size_t image_size(Image_form form)
+{
+    return form == Image_form::Code ? 4 : form == Image_form::Word ? 2 : 1;
+}
 
 // A framed group of the window's rows.
 struct Field_group {
@@ -92,7 +117,9 @@ std::vector<const Field_desc *> fields_of_group(const char *caption);
 std::span<const Field_desc *const> fields_as_shown();
 
 // The fields the window reads back into the record, in the order it reads
-// them (a failing field stops the reading; later ones are not looked at).
+// them (a failing field stops the reading; later ones are not looked at):
+// the record's order without the pattern codes, which come from the
+// pattern editor, and without the measured frequency.
 std::span<const Field_desc *const> fields_as_read();
 
 // The steps of the window's reading: fields_as_read() with the measured

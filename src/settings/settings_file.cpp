@@ -1,9 +1,9 @@
 #include "settings/settings_file.h"
 
+#include "base/system_errors.h"
 #include "settings/atomic_file.h"
 #include "settings/crc8.h"
 #include "settings/file_name.h"
-#include "settings/system_errors.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// One complete configuration of the display module. Field order and widths
-// follow the parameter image; every field is 0 at start.
+// One complete configuration of the display module; every field is 0 at
+// start. The field table (field_table.h) has an entry for each member, in
+// this order, and lays the parameter image out from them: it does not
+// compile unless it has every member once and in order.
 struct Settings_struct {
     std::uint8_t RS485_set_param = 0;    // parameters may be changed over RS-485
     std::uint32_t LED_Start = 0;         // pattern after power-on
@@ -46,7 +48,8 @@ struct Settings_struct {
 inline constexpr std::size_t Settings_buf_size = 40;
 
 // Byte offsets of the multi-byte fields inside the image (also their
-// addresses in the module's parameter memory).
+// addresses in the module's parameter memory), as the field table counts
+// them (held to it when the table is compiled).
 namespace image_offset {
 inline constexpr std::size_t LED_Start = 1;
 inline constexpr std::size_t LED_Wait = 5;
@@ -59,7 +62,8 @@ inline constexpr std::size_t CAN_Number_modul = 34;
 // A word as the module keeps it: two bytes, low byte first.
 std::uint32_t read_le16(const std::uint8_t *p);
 
-// Overwrites every field of the record from a 40-byte image. Nothing is
+// Overwrites every field of the record from a 40-byte image, laid out as
+// the field table has it. Nothing is
 // range-checked: values from a file or from the module are kept as they are.
 void Data_in_struct(Settings_struct &record, const std::uint8_t *image);
 

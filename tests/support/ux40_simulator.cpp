@@ -60,6 +60,11 @@ bool Ux40Simulator::ended_within(int ms)
 
 QString Ux40Simulator::log()
 {
+    // What the program has written by now, whether or not the event loop
+    // has run since: the simulator logs a frame before it answers it, so the
+    // frames of a zr57ctl that has had its answers are all here.
+    if (process_.state() == QProcess::Running)
+        process_.waitForReadyRead(0);
     log_ += process_.readAllStandardError();
     return QString::fromLocal8Bit(log_);
 }

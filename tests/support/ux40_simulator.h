@@ -36,7 +36,8 @@ public:
     bool ended_within(int ms);
     int exit_code() const { return process_.exitCode(); }
 
-    // Everything the program logged on stderr in all its runs so far.
+    // Everything the program logged on stderr in all its runs so far, up
+    // to this moment.
     QString log();
 
 private:

@@ -1,10 +1,18 @@
 // The zr57ctl program run by a test, as a script would run it.
 #pragma once
 
+#include "support/files.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
+#include <csignal>
+
+#include <sys/types.h>
 #include <unistd.h>
 
 struct Ctl_run {
@@ -65,3 +73,42 @@ inline Ctl_run run_in_shell(const QString &program, const QString &script, const
     shell.environment << QStringLiteral("ZR57CTL=") + program;
     return run_zr57ctl(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), script}, shell);
 }
+
+// zr57ctl started in the background with a trace (a fresh file: what it
+// holds is this run's only), for a test that acts at a chosen moment of its
+// exchange or sends it signals then.
+struct Background_run {
+    QProcess process;
+    QString trace;
+
+    Background_run(const QString &program, const QStringList &arguments, const QString &trace_file)
+        : trace(trace_file)
+    {
+        QFile::remove(trace_file);
+        process.start(program, arguments + QStringList{QStringLiteral("--trace"), trace_file});
+    }
+    ~Background_run()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    Background_run(const Background_run &) = delete;
+    Background_run &operator=(const Background_run &) = delete;
+
+    // Waits until the trace holds `text`; false when it did not come.
+    bool reached(const QString &text) const
+    {
+        const QDeadlineTimer deadline(30'000);
+        while (!trace_text().contains(text)) {
+            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+    void send(int signal) const { ::kill(static_cast<pid_t>(process.processId()), signal); }
+    bool ended() { return process.waitForFinished(30'000) && process.exitStatus() == QProcess::NormalExit; }
+    QString trace_text() const { return QString::fromUtf8(read_file(trace)); }
+};

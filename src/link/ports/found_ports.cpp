@@ -1,6 +1,6 @@
 #include "link/ports/found_ports.h"
 
-#include "settings/system_errors.h"
+#include "base/system_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

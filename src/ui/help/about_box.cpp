@@ -1,11 +1,11 @@
 #include "ui/help/about_box.h"
 
-#include "ui/main/pictures.h"
 #include "ui/platform/screen_fit.h"
 #include "ui/platform/window_lifetime.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QtGlobal>
 
@@ -34,7 +34,7 @@ QString licence_text()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-void show_about(QWidget *owner)
+void show_about(QWidget *owner, const QIcon &icon)
 {
     auto *box = owner->findChild<QMessageBox *>(QStringLiteral("AboutBox"), Qt::FindDirectChildrenOnly);
     if (!box) {
@@ -42,7 +42,7 @@ void show_about(QWidget *owner)
         box->setObjectName(QStringLiteral("AboutBox"));
         box->setWindowModality(Qt::NonModal);
         box->setWindowTitle(QCoreApplication::translate("about_box", "О программе"));
-        box->setIconPixmap(application_icon().pixmap(64, 64));
+        box->setIconPixmap(icon.pixmap(64, 64));
         box->setTextFormat(Qt::RichText);
         box->setText(about_text());
         box->setDetailedText(licence_text());

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QIcon;
 class QWidget;
 
 // The box's text (rich text) and the licence it names, in full.
@@ -11,5 +12,6 @@ QString about_text();
 QString licence_text();
 
 // Ctrl+F1: brings up the owner's «О программе» box, making it the first
-// time; closed, it stays hidden until asked for again.
-void show_about(QWidget *owner);
+// time with `icon` (the application's, drawn by the main window's room);
+// closed, it stays hidden until asked for again.
+void show_about(QWidget *owner, const QIcon &icon);

@@ -1,6 +1,6 @@
 #include "ui/help/language_menu.h"
 
-#include "app/language.h"
+#include "base/language.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
 

@@ -1,6 +1,6 @@
 #include "ui/help/manual_location.h"
 
-#include "app/language.h"
+#include "base/language.h"
 
 #include <QCoreApplication>
 #include <QDir>

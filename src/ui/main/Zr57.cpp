@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
+#include <vector>
 
 TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     : QMainWindow(parent),
@@ -167,14 +168,20 @@ void TMain::layOut()
     setCentralWidget(scroll);
 }
 
-// The controls made from the field table, as the members that name them.
+// The controls made from the field table, as the members that name them;
+// the list of members is the window's own, and it is held to the table
+// here: a member the table made no control for, or a control of the table
+// without its member, stops the program at once (and so every test that
+// makes a window).
 void TMain::bindControls()
 {
-    auto bind = [this](auto *&member, const char *name) {
+    std::vector<const QWidget *> bound;
+    auto bind = [this, &bound](auto *&member, const char *name) {
         using Control = std::remove_reference_t<decltype(*member)>;
         member = findChild<Control *>(QLatin1String(name));
         if (!member)
             qFatal("The main window has no %s", name);
+        bound.push_back(member);
     };
 #define ZR57_BIND(member) bind(member, #member)
     ZR57_BIND(Label10);
@@ -246,6 +253,19 @@ void TMain::bindControls()
     ZR57_BIND(Label26);
     ZR57_BIND(ComboBox_CAN_Data_format);
 #undef ZR57_BIND
+
+    auto member_of = [&bound](const QWidget *made) {
+        if (made && std::find(bound.begin(), bound.end(), made) == bound.end())
+            qFatal("The main window has no member for %s", qPrintable(made->objectName()));
+    };
+    for (const Field_controls &c : fields_) {
+        member_of(c.label);
+        member_of(c.control());
+        member_of(c.button);
+        member_of(c.line);
+    }
+    for (const QGroupBox *box : groups_)
+        member_of(box);
 }
 
 void TMain::setFocusOrder()

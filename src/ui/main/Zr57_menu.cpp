@@ -6,6 +6,7 @@
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
 #include "ui/help/language_menu.h"
+#include "ui/main/pictures.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/named.h"
 #include "ui/platform/message_box.h"
@@ -92,7 +93,7 @@ void TMain::buildMenu()
     for (int n = 1; n <= 4; ++n)
         bind_menu_item(comItem(n), this, [this, n] { Menu_sel_COMClick(n); });
     bind_menu_item(N15, this, [this] { show_manual(this); });
-    bind_menu_item(N16, this, [this] { show_about(this); });
+    bind_menu_item(N16, this, [this] { show_about(this, application_icon()); });
 
     auto bind_button = [this](QPushButton *button, void (TMain::*handler)()) {
         connect(button, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));

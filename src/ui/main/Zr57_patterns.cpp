@@ -6,6 +6,7 @@
 #include "settings/field_table.h"
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
+#include "ui/main/pictures.h"
 #include "ui/pattern/led_setup_for_zr57.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/screen_fit.h"
@@ -66,7 +67,7 @@ void TMain::set_pattern_editor(TForm1 &editor)
     auto *manual = new QShortcut(N15->shortcut(), &editor);
     connect(manual, &QShortcut::activated, this, guarded([this] { show_manual(this); }));
     auto *about = new QShortcut(N16->shortcut(), &editor);
-    connect(about, &QShortcut::activated, this, guarded([this] { show_about(this); }));
+    connect(about, &QShortcut::activated, this, guarded([this] { show_about(this, application_icon()); }));
 }
 
 void TMain::Button_Set_LED_StartClick()

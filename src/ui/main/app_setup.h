@@ -4,7 +4,7 @@
 // icon, the version and the desktop entry the windows belong to.
 #pragma once
 
-#include "app/language.h"
+#include "base/language.h"
 
 class QApplication;
 class QString;

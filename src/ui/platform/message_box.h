@@ -9,7 +9,7 @@
 // Tests replace the real box through set_box_handler and answer it in code.
 #pragma once
 
-#include "link/com_port.h"
+#include "base/hinted_error.h"
 
 #include <QString>
 
@@ -40,14 +40,14 @@ void show_error_box(const QString &text, const QString &hint = {});
 
 // Runs an event handler; an exception that escapes it is shown in the error
 // box, and control returns to the event loop. No exception ever unwinds
-// through the toolkit's own frames. A port that cannot be opened is shown
-// with its hint.
+// through the toolkit's own frames. A failure that says what to do about
+// it (a port that cannot be opened) is shown with its hint.
 template <class Handler>
 void run_guarded(Handler &&handler)
 {
     try {
         handler();
-    } catch (const ComPortError &e) {
+    } catch (const HintedError &e) {
         show_error_box(QString::fromLocal8Bit(e.what()), e.hint());
     } catch (const std::exception &e) {
         show_error_box(QString::fromLocal8Bit(e.what()));

@@ -1,4 +1,4 @@
-#include "settings/system_errors.h"
+#include "base/system_errors.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
