@@ -8,11 +8,14 @@
 #include "settings/field_table.h"
 #include "ui/main/group_rows.h"
 #include "ui/main/pictures.h"
+#include "ui/platform/accessibility.h"
 #include "ui/platform/combo_box.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/mask_edit.h"
+#include "ui/platform/mnemonics.h"
 #include "ui/platform/named.h"
 #include "ui/platform/picture.h"
+#include "ui/platform/screen_fit.h"
 #include "ui/platform/upper_edit.h"
 #include "ui/platform/window_lifetime.h"
 #include "ui/service/service_windows.h"
@@ -22,8 +25,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMoveEvent>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -58,6 +65,7 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     bindControls();
     buildMenu();
     buildServiceMenu();
+    give_mnemonics(*MainMenu1);
     setFocusOrder();
 
     move(325, 183);
@@ -82,6 +90,8 @@ void TMain::buildTopStrip()
     Label9 = named(new QLabel(tr("Версия ПО")), "Label9");
     MaskEdit_Version = make_mask_edit("MaskEdit_Version", "99.99;1;0", nullptr, true);
     MaskEdit_Version->setText(QStringLiteral("  .  "));
+    Label9->setBuddy(MaskEdit_Version);
+    MaskEdit_Version->setAccessibleName(Label9->text());
     Label_CAN2_0B = named(new QLabel(common_text::can_unsupported()), "Label_CAN2_0B");
     QPalette red = Label_CAN2_0B->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -112,15 +122,19 @@ void TMain::buildGroups()
     }
 }
 
-// The poll lamp: the lit picture lies on top of the unlit one.
+// The poll lamp: the lit picture lies on top of the unlit one. A screen
+// reader sees one picture, which says whether a poll is under way.
 QWidget *TMain::buildPollLamp()
 {
-    auto *lamp = new QWidget;
+    auto *lamp = named(new QWidget, "Poll_lamp");
     lamp->setFixedSize(16, 16);
     Image2 = named(new Picture(QSize(16, 16), draw_lamp_unlit, lamp), "Image2");
     Image_flash = named(new Picture(QSize(16, 16), draw_lamp_lit, lamp), "Image_flash");
     Image_flash->raise();
     Image_flash->hide();
+    present_as_one(*lamp, QAccessible::Graphic);
+    lamp->setAccessibleName(tr("Лампа опроса"));
+    lamp->setAccessibleDescription(tr("нет опроса"));
     return lamp;
 }
 
@@ -159,8 +173,11 @@ void TMain::layOut()
     all->addLayout(columns, 1);
 
     // Scroll bars appear when the window is made smaller than its content.
+    // The area itself is no stop of the Tab key: it brings the control that
+    // takes the focus into view.
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);

@@ -27,6 +27,7 @@ void TMain::Main_menu_disconClick() { Link.Main_menu_disconClick(); }
 void TMain::Image_flash_visible(bool visible)
 {
     Image_flash->setVisible(visible);
+    Image_flash->parentWidget()->setAccessibleDescription(visible ? tr("опрос идёт") : tr("нет опроса"));
 }
 
 void TMain::Menu_enabled(LinkMenu item, bool enabled)
@@ -55,7 +56,7 @@ void TMain::show_com_devices()
         const QString device = com_device(QStringLiteral("COM%1").arg(n));
         QAction *com = comItem(n);
         com->setToolTip(device);
-        com->setStatusTip(device);
+        com->setStatusTip(device); // a screen reader's description of the item
     }
 }
 

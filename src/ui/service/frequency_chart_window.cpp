@@ -1,5 +1,6 @@
 #include "ui/service/frequency_chart_window.h"
 
+#include "ui/platform/accessibility.h"
 #include "ui/service/service_accessibility.h"
 #include "ui/service/service_file.h"
 
@@ -91,6 +92,13 @@ QLineSeries *new_line(QChart *chart, QAbstractAxis *time, QAbstractAxis *value)
     return line;
 }
 
+QString without_colon(QString text)
+{
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
 QPushButton *button(const char *name, const QString &text)
 {
     auto *b = new QPushButton(text);
@@ -104,6 +112,7 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     : QWidget(parent, Qt::Window), series_(series)
 {
     present_service_windows_to_accessibility();
+    name_lists_by_their_labels();
     setObjectName(QStringLiteral("Freq_chart"));
     setWindowTitle(tr("График частоты"));
 
@@ -200,7 +209,11 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     plot->addLayout(side);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(tr("Интервал:")));
+    auto *span_label = new QLabel(tr("Интервал:"));
+    span_label->setObjectName(QStringLiteral("Label_span"));
+    span_label->setBuddy(ComboBox_span); // names the list for a screen reader
+    ComboBox_span->setAccessibleName(without_colon(span_label->text()));
+    top->addWidget(span_label);
     top->addWidget(ComboBox_span);
     top->addWidget(Button_pause);
     top->addStretch(1);
