@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "app/language.h"
+#include "cli/cli_texts.h"
 #include "cli/natural_order.h"
 #include "link/port_name.h"
 #include "settings/file_name.h"
@@ -174,7 +175,7 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
                     .arg(value));
         for (const QString &p : expanded) {
             if (QString why; !resolve_port_name(p, &why))
-                return error(QStringLiteral("-p «%1»: %2").arg(p, why));
+                return error(QStringLiteral("-p %1: %2").arg(quoted(p), why));
             if (seen.contains(port_identity(p)))
                 continue;
             seen << port_identity(p);

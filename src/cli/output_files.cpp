@@ -99,7 +99,7 @@ Output_files output_files(const QString &output, const QStringList &ports)
     if (!into_folder) {
         const QString file = settings_file_name(output);
         if (const QString problem = folder_problem(folder_of(file)); !problem.isEmpty())
-            out.error = QCoreApplication::translate("zr57ctl", "файл %1 не записать: %2").arg(file, problem);
+            out.error = QCoreApplication::translate("zr57ctl", "не удалось записать файл %1: %2").arg(file, problem);
         else
             out.files << file;
         return out;
