@@ -289,7 +289,48 @@ void TMain::showEvent(QShowEvent *event)
     if (!outerSizeFitted_ && windowHandle()) {
         outerSizeFitted_ = true;
         const QMargins frame = windowHandle()->frameMargins();
-        if (!frame.isNull())
+        if (!frame.isNull()) {
             resize(762 - frame.left() - frame.right(), 647 - frame.top() - frame.bottom());
+            framedFitted_ = true;
+            fit_width_soon();
+        }
     }
+}
+
+// Once the layout has settled at the size the screen allows, and the
+// window manager has framed the window (a move before that would place the
+// window's inside where its frame belongs).
+void TMain::fit_width_soon()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (const QScreen *shown_on = screen())
+            fit_width_to_content(shown_on->availableGeometry());
+    });
+}
+
+void TMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (!framedFitted_ && event->spontaneous() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        framedFitted_ = true;
+        fit_width_soon();
+    }
+}
+
+void TMain::fit_width_to_content(const QRect &area)
+{
+    auto *scroll = qobject_cast<QScrollArea *>(centralWidget());
+    if (!scroll || !scroll->widget())
+        return;
+    const int missing = scroll->widget()->minimumSizeHint().width() - scroll->viewport()->width();
+    if (missing <= 0)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int room = area.width() - frame.left() - frame.right() - width();
+    const int wider = std::min(missing, room);
+    if (wider <= 0)
+        return;
+    resize(width() + wider, height());
+    const QRect outer(pos(), size().grownBy(frame));
+    move(moved_inside(outer, area).topLeft());
 }

@@ -247,9 +247,19 @@ public:
     QAction *Menu_exchange_log; // "Журнал обмена", Ctrl+J
     QAction *Menu_freq_chart;   // "График частоты", Ctrl+G
 
+    // Widens the window, within `area` (the screen's available area, in
+    // desktop coordinates, frame included), by as much as its content needs
+    // beyond what it shows: where the screen is not high enough for the
+    // window, the vertical scroll bar takes its width from the content, and
+    // a horizontal one would appear while the screen has room beside the
+    // window. The window moves left where it would cross the area's right
+    // edge. Done when the window is first shown.
+    void fit_width_to_content(const QRect &area);
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildTopStrip();
@@ -273,6 +283,8 @@ private:
     const Field_controls *freq_ = nullptr;
     std::vector<QGroupBox *> groups_;    // in the order of field_groups()
     bool outerSizeFitted_ = false;
+    bool framedFitted_ = false;
+    void fit_width_soon();
     QFileDialog *openDialog_ = nullptr;
     QFileDialog *saveDialog_ = nullptr;
 };

@@ -301,8 +301,10 @@ void FrequencyChartWindow::pace()
 void FrequencyChartWindow::show_figures()
 {
     figures_due_ = false;
+    // The last span itself (the last 10 minutes), whatever the axis shows
+    // beyond it up to its next whole step.
     const qint64 to = data_end();
-    const SpanStats stats = series_.stats(axis_end(to) - span_ms(), to);
+    const SpanStats stats = series_.stats(to - span_ms(), to);
     const auto number = [](std::uint32_t v) { return QString::number(v); };
     Label_last->setText(stats.count > 0 ? number(stats.last) : QStringLiteral("—"));
     Label_min->setText(stats.count > 0 ? number(stats.min) : QStringLiteral("—"));
