@@ -138,14 +138,20 @@ private slots:
         main.Image_flash_visible(true);
         QCOMPARE(lamp->text(QAccessible::Description), QStringLiteral("опрос идёт"));
         QCOMPARE(lamp->text(QAccessible::Value), QStringLiteral("опрос идёт"));
+        // Between two polls (the lamp out for half a second) polling goes
+        // on; a second without one is no polling.
         main.Image_flash_visible(false);
-        QCOMPARE(lamp->text(QAccessible::Description), QStringLiteral("нет опроса"));
+        QCOMPARE(lamp->text(QAccessible::Description), QStringLiteral("опрос идёт"));
+        QTRY_COMPARE_WITH_TIMEOUT(lamp->text(QAccessible::Description), QStringLiteral("нет опроса"), 5000);
         // The group's children: labels and controls, each named, and its
-        // separator; no nameless pictures.
+        // separator, a separator (not a frame named as its group); no
+        // nameless pictures.
         QAccessibleInterface *group = reader_of(main.GroupBox1);
         for (QAccessibleInterface *child : children_of(group))
             QVERIFY2(!child->text(QAccessible::Name).isEmpty() || child->object() == main.Bevel4,
                      qPrintable(child->object() ? child->object()->objectName() : QString()));
+        QCOMPARE(reader_of(main.Bevel4)->role(), QAccessible::Separator);
+        QCOMPARE(reader_of(main.Bevel4)->text(QAccessible::Name), QString());
     }
 
     // The COM items as menu items, checkable, with the device each opens

@@ -553,6 +553,10 @@
         <source>опрос идёт</source>
         <translation>polling</translation>
     </message>
+    <message>
+        <source>Эмблема ЖР57</source>
+        <translation>ZR57 emblem</translation>
+    </message>
 </context>
 <context>
     <name>about_box</name>

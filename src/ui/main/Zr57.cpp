@@ -98,6 +98,8 @@ void TMain::buildTopStrip()
     Label_CAN2_0B->setPalette(red);
     Label_CAN2_0B->hide();
     Image1 = named(new Picture(QSize(64, 44), draw_emblem), "Image1");
+    present_as_one(*Image1, QAccessible::Graphic);
+    Image1->setAccessibleName(tr("Эмблема ЖР57"));
 }
 
 // Each group's rows in the table's order. A pattern's row has its
@@ -135,6 +137,9 @@ QWidget *TMain::buildPollLamp()
     present_as_one(*lamp, QAccessible::Graphic);
     lamp->setAccessibleName(tr("Лампа опроса"));
     lamp->setAccessibleDescription(tr("нет опроса"));
+    pollQuiet_.setSingleShot(true);
+    pollQuiet_.setInterval(1100); // two polls' time and a little more
+    connect(&pollQuiet_, &QTimer::timeout, lamp, [lamp] { lamp->setAccessibleDescription(tr("нет опроса")); });
     return lamp;
 }
 

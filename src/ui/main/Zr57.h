@@ -16,6 +16,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -282,6 +283,7 @@ private:
     std::vector<Field_controls> fields_; // in the order of field_table()
     const Field_controls *freq_ = nullptr;
     std::vector<QGroupBox *> groups_;    // in the order of field_groups()
+    QTimer pollQuiet_; // from the lamp's last poll to "нет опроса" for a screen reader
     bool outerSizeFitted_ = false;
     bool framedFitted_ = false;
     void fit_width_soon();

@@ -1,6 +1,7 @@
 #include "ui/main/field_controls.h"
 
 #include "settings/pattern_code.h"
+#include "ui/platform/accessibility.h"
 #include "ui/platform/combo_box.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/mask_edit.h"
@@ -57,6 +58,7 @@ QFrame *make_separator(const char *name)
     auto *line = named(new QFrame, name);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
+    present_as_one(*line, QAccessible::Separator);
     return line;
 }
 

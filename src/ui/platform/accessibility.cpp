@@ -26,9 +26,13 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    // Its own name only: not the caption of the group it lies in, which
+    // the toolkit would take for a widget without one.
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
+        if (t == QAccessible::Name)
+            return widget()->accessibleName();
+        if (t == QAccessible::Value || t == QAccessible::Description)
             return widget()->accessibleDescription();
         return QAccessibleWidget::text(t);
     }

@@ -17,9 +17,9 @@ class QWidget;
 void name_lists_by_their_labels();
 
 // The widget is one object on the accessibility bus, of this role, with its
-// accessible name; its children are not shown apart. Its accessible
-// description is its state (the poll lamp: whether a poll is under way),
-// given as its value too.
+// accessible name (none when it has none: a separator); its children are
+// not shown apart. Its accessible description is its state (the poll lamp:
+// whether a poll is under way), given as its value too.
 void present_as_one(QWidget &widget, QAccessible::Role role);
 
 // The item's status tip is its accessible description (the device a COM
