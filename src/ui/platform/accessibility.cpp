@@ -100,7 +100,7 @@ public:
     explicit DescribedItem(QAction *item) : item_(item) {}
 
     bool isValid() const override { return item_ && menu(); }
-    QObject *object() const override { return item_; }
+    QObject *object() const override { return item_.data(); }
     QWindow *window() const override
     {
         const QWidget *shown_in = menu();

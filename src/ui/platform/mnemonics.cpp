@@ -11,12 +11,15 @@ namespace {
 // each word, then the rest.
 QList<qsizetype> candidates(const QString &caption)
 {
-    QList<qsizetype> first, rest;
+    QList<qsizetype> first;
+    QList<qsizetype> rest;
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (!caption[i].isLetterOrNumber())
             continue;
-        const bool word_start = i == 0 || !caption[i - 1].isLetterOrNumber();
-        (word_start ? first : rest).append(i);
+        if (i == 0 || !caption[i - 1].isLetterOrNumber())
+            first.append(i);
+        else
+            rest.append(i);
     }
     return first + rest;
 }
