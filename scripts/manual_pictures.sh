@@ -130,15 +130,30 @@ open_port_menu() {
 
 mkdir -p "$images"
 
-# The port menu with COM 1's device in its tip: the pointer rests on COM 1,
-# the top item of the newest menu; the picture holds the window's corner and
-# every menu and tip open.
+# Waits until the program shows `count` windows besides the main one (its
+# menus and tips), at most ten seconds; says whether they came.
+wait_for_windows() {
+  local _
+  for _ in $(seq 50); do
+    [ "$(other_windows | wc -l)" -ge "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The port menu, the pointer resting on COM 1, the top item of the port menu
+# (the rightmost of the two menus open), and COM 1's device in its tip where
+# the virtual screen's window manager lets the tip come up (it is not shown
+# in every set-up); the picture holds the window's corner and every menu and
+# tip open.
 open_port_menu
-read -r mx my _ _ < <(other_windows | tail -n 1)
+wait_for_windows 2 || { echo "zr57: the port menu did not open" >&2; exit 1; }
+read -r mx my _ _ < <(other_windows | sort -n -k1 | tail -n 1)
 xdotool mousemove $((mx + 30)) $((my + 10))
 sleep 0.3
 xdotool mousemove $((mx + 40)) $((my + 12))
-sleep 2
+wait_for_windows 3 || echo "zr57: no tip over COM 1; the picture shows the menus alone" >&2
+sleep 0.5
 import -window root "$work/root.png"
 right=$((x0 + 430))
 bottom=$((y0 + 130))

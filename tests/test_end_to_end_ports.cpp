@@ -7,6 +7,7 @@
 #include "support/connection_menus.h"
 #include "support/ux40_simulator.h"
 #include "ui/main/Zr57.h"
+#include "ui/platform/mnemonics.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,7 +24,7 @@ QStringList titles(const QMenu *menu)
 {
     QStringList t;
     for (QAction *a : menu->actions())
-        t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        t << (a->isSeparator() ? QStringLiteral("-") : without_mnemonic(a->text()));
     return t;
 }
 
@@ -32,7 +33,7 @@ QStringList marked(const QMenu *menu)
     QStringList t;
     for (QAction *a : menu->actions())
         if (a->isChecked())
-            t << a->text();
+            t << without_mnemonic(a->text());
     return t;
 }
 

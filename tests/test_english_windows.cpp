@@ -36,6 +36,7 @@
 #include "ui/platform/mask_edit.h"
 #include "ui/service/exchange_log_window.h"
 #include "ui/service/frequency_chart_window.h"
+#include "ui/service/log_table.h"
 #include "ui/service/service_file.h"
 #include "ui/service/service_windows.h"
 
@@ -253,7 +254,7 @@ private slots:
         const QStringList texts = texts_of_shown<QMessageBox>(
             [kind] {
                 if (kind == 0)
-                    Message_box(QStringLiteral("Write the settings into the module?"), QStringLiteral("Attention!"),
+                    Message_box(QStringLiteral("Write the settings into the module?"), QStringLiteral("Confirm"),
                                 BoxButtons::YesNo);
                 else if (kind == 1)
                     Message_box(QStringLiteral("Done."), QStringLiteral("Message"));
@@ -354,7 +355,7 @@ private slots:
             rig.main.N3Click();
         }
         const QStringList texts = box_texts(boxes);
-        QCOMPARE(texts, (QStringList{QStringLiteral("Attention!: Reset the form? "),
+        QCOMPARE(texts, (QStringList{QStringLiteral("Confirm: Reset the form? "),
                                      QStringLiteral("Settings error!: Invalid module number. "),
                                      QStringLiteral("Error!: The file cannot be opened. "),
                                      QStringLiteral("Error!: The file is damaged; no data loaded. "),
@@ -493,6 +494,9 @@ private slots:
         rig.main.Service->Frequency.add_reading(QDateTime::currentMSecsSinceEpoch(), 1520);
         QCoreApplication::processEvents();
 
+        // A byte dropped: its direction, "× dropped", is the widest in English.
+        const std::array<std::uint8_t, 1> stray{0x00};
+        rig.main.Service->Log.trace({TraceKind::Dropped, stray});
         ExchangeLogWindow *log = rig.main.Service->Exchange_log();
         FrequencyChartWindow *chart = rig.main.Service->Freq_chart();
         rig.main.Menu_exchange_log->trigger();
@@ -503,6 +507,9 @@ private slots:
         chart->refresh();
         QCoreApplication::processEvents();
         QVERIFY(log->model().rowCount() > 5);
+        for (int row = 0; row < log->model().rowCount(); ++row)
+            QVERIFY2(!log->Table->cut(log->model().index(row, ExchangeLogModel::Direction)),
+                     qPrintable(log->model().index(row, ExchangeLogModel::Direction).data().toString()));
         for (QWidget *window : std::initializer_list<QWidget *>{log, chart}) {
             EXPECT_NONE(cyrillic(visible_texts(*window)));
             EXPECT_NONE(cut_texts(*window));

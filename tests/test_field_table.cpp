@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(r.Number_board, std::uint8_t{17});
         const QString bad = apply_setting(r, QStringLiteral("Number_board=300"));
         QVERIFY(bad.contains(QStringLiteral("Number_board")));
-        QVERIFY(bad.contains(QStringLiteral("Неверное значение номера модуля.")));
+        QVERIFY(bad.contains(QStringLiteral("Неверное значение номера модуля (от 1 до 255).")));
         QCOMPARE(r.Number_board, std::uint8_t{17});
         QVERIFY(apply_setting(r, QStringLiteral("Nope=1")).contains(QStringLiteral("Nope")));
         // A second decimal that is not 0 is refused as such, not as a value

@@ -290,6 +290,24 @@ private slots:
         QCOMPARE(window.Label_last->text(), QStringLiteral("1700"));
     }
 
+    // The figures are those of the last ten minutes (the span chosen), not
+    // of the axis, which ends at the next whole minute and so begins less
+    // than ten minutes ago.
+    void figures_cover_the_last_span()
+    {
+        FrequencySeries series;
+        qint64 now = t0 + 30 * second;
+        series.clock = [&now] { return now; };
+        series.add_reading(now - 590 * second, 1000); // 9 min 50 s ago: before the axis begins
+        series.add_reading(now - 10 * second, 2000);
+        FrequencyChartWindow window(series);
+        window.show();
+        QCOMPARE(window.Axis_time->min().toMSecsSinceEpoch(), local_ms(9, 51, 0));
+        QCOMPARE(window.Label_count->text(), QStringLiteral("2"));
+        QCOMPARE(window.Label_min->text(), QStringLiteral("1000"));
+        QCOMPARE(window.Label_mean->text(), QStringLiteral("1500.0"));
+    }
+
     void pause_freezes_the_view_not_the_recording()
     {
         FrequencySeries series;

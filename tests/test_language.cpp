@@ -5,6 +5,7 @@
 #include "base/language.h"
 #include "support/answered_boxes.h"
 #include "ui/main/Zr57.h"
+#include "ui/platform/mnemonics.h"
 
 #include <QAction>
 #include <QDir>
@@ -202,9 +203,9 @@ private slots:
         QTest::newRow("unknown language") << QStringList{"--lang", "de"} << none << Action::Error << ""
                                           << "язык de неизвестен (ru или en)";
         QTest::newRow("no language") << QStringList{"--lang"} << none << Action::Error << ""
-                                     << "у --lang нет языка (ru или en)";
+                                     << "ключу --lang нужен язык (ru или en)";
         QTest::newRow("empty language") << QStringList{"--lang="} << none << Action::Error << ""
-                                        << "у --lang нет языка (ru или en)";
+                                        << "ключу --lang нужен язык (ru или en)";
         QTest::newRow("the language is no file") << QStringList{"--lang", "en", "a.z57", "b.z57"}
                                                  << std::optional(Language::English) << Action::Error << ""
                                                  << "за один раз открывается один файл настроек (задано 2)";
@@ -233,12 +234,12 @@ private slots:
         auto *menu = main.findChild<QMenu *>(QStringLiteral("Menu_language"));
         QVERIFY(menu);
         QCOMPARE(main.N14->actions().constLast(), menu->menuAction());
-        QCOMPARE(menu->title(), QStringLiteral("Язык / Language"));
+        QCOMPARE(without_mnemonic(menu->title()), QStringLiteral("Язык / Language"));
         auto *russian = main.findChild<QAction *>(QStringLiteral("Menu_language_ru"));
         auto *english = main.findChild<QAction *>(QStringLiteral("Menu_language_en"));
         QVERIFY(russian && english);
-        QCOMPARE(russian->text(), QStringLiteral("Русский"));
-        QCOMPARE(english->text(), QStringLiteral("English"));
+        QCOMPARE(without_mnemonic(russian->text()), QStringLiteral("Русский"));
+        QCOMPARE(without_mnemonic(english->text()), QStringLiteral("English"));
         QVERIFY(russian->isChecked());
         QVERIFY(!english->isChecked());
         QCOMPARE(english->toolTip(), QStringLiteral("Меняется при следующем запуске программы"));

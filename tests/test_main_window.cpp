@@ -4,6 +4,7 @@
 #include "ui/platform/combo_box.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/menu_item.h"
+#include "ui/platform/mnemonics.h"
 #include "ui/platform/picture.h"
 #include "ui/platform/upper_edit.h"
 
@@ -262,7 +263,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(bool, available);
         auto *item = find<QAction>(qPrintable(name));
-        QCOMPARE(item->text(), caption);
+        QCOMPARE(without_mnemonic(item->text()), caption); // the words as they were; a letter underlined under Alt
         QCOMPARE(item->shortcut(), shortcut);
         QCOMPARE(item->isEnabled(), enabled);
         QCOMPARE(menu_item_available(item), available);
@@ -273,7 +274,7 @@ private slots:
         auto titles = [](QWidget *w) {
             QStringList t;
             for (QAction *a : w->actions())
-                t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                t << (a->isSeparator() ? QStringLiteral("-") : without_mnemonic(a->text()));
             return t;
         };
         QCOMPARE(titles(main_->MainMenu1), (QStringList{"Файл", "Действие", "Соединение", "Сервис", "Помощь"}));

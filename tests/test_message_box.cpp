@@ -1,5 +1,6 @@
 // The program's message boxes, the error box, and the seams tests use.
 #include "link/com_port.h"
+#include "link/link_texts.h"
 #include "support/answered_boxes.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/message_box.h"
@@ -8,10 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWindow>
 
@@ -220,7 +223,49 @@ private slots:
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(title, QCoreApplication::applicationName());
         QCOMPARE(text, error);
-        QCOMPARE(below, hint);
+        QCOMPARE(QTextDocumentFragment::fromHtml(below).toPlainText(), hint);
+    }
+
+    // How a box is drawn: the store question's line break ("\n\r", which
+    // the text keeps) is one break, without a blank line or a space at the
+    // start of the second line; a path in the hint is never broken across
+    // lines; the box is wide enough for its caption in the title bar
+    // (English "Settings error!" over a one-line message).
+    void box_drawn_whole()
+    {
+        QString drawn, hint_drawn, below;
+        int width = 0;
+        const QString caption = QStringLiteral("Settings error!");
+        when_shown<QMessageBox>([&](QMessageBox *box) {
+            drawn = box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QVERIFY(link_text::ask_store().contains(QLatin1String("\n\r")));
+        Message_box(link_text::ask_store(), link_text::attention(), BoxButtons::YesNo);
+        QCOMPARE(drawn, QStringLiteral("Сохранить текущие настроки модуля ЖР57\nв энергонезависимой памяти?"));
+
+        when_shown<QMessageBox>([&](QMessageBox *box) {
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Message_box(QStringLiteral("Invalid module number."), caption);
+        QFont title_font = QApplication::font();
+        title_font.setBold(true);
+        const QFontMetrics metrics(title_font);
+        // The title bar's icon and buttons take about six lines' height.
+        QVERIFY2(width >= metrics.horizontalAdvance(caption) + 6 * metrics.height(), qPrintable(QString::number(width)));
+
+        when_shown<QMessageBox>([&](QMessageBox *box) {
+            below = box->informativeText();
+            if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+                hint_drawn = label->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const QString hint = QStringLiteral("Устройства COM2 нет. Подключите адаптер UX40 или проверьте имя: "
+                                            "подключённые адаптеры видны в /dev/serial/by-id/.");
+        show_error_box(QStringLiteral("Specified device not found (COM2)."), hint);
+        QCOMPARE(QTextDocumentFragment::fromHtml(below).toPlainText(), hint);
+        QVERIFY2(hint_drawn.contains(QLatin1String("<nobr>/dev/serial/by-id/.</nobr>")), qPrintable(hint_drawn));
     }
 };
 

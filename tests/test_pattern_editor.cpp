@@ -2,6 +2,7 @@
 #include "settings/pattern_code.h"
 #include "ui/main/Zr57.h"
 #include "ui/pattern/led_setup_for_zr57.h"
+#include "ui/pattern/segment_keys.h"
 #include "ui/pattern/segment_layout.h"
 #include "ui/platform/picture.h"
 #include "ui/platform/upper_edit.h"
@@ -354,6 +355,88 @@ private slots:
         QVERIFY(w->main.isEnabled());
     }
 
+    // The segments from the keyboard: one stop of the Tab key after
+    // "Обновить", the arrow keys move the mark from segment to segment (a to
+    // g, the point, then the next digit), Space lights or darkens the marked
+    // one. A click moves the mark too.
+    void segments_by_keyboard()
+    {
+        w->main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w->main));
+        QVERIFY(open());
+        QTRY_COMPARE(QApplication::activeWindow(), &w->form);
+        SegmentKeys *keys = w->form.Segments;
+        w->form.Button3->setFocus();
+        QTest::keyClick(w->form.Button3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), keys);
+        QCOMPARE(keys->current(), (SegmentPlace{1, 0}));
+
+        QTest::keyClick(keys, Qt::Key_Space);
+        QCOMPARE(w->form.Led_code, segment_mask(1, 0));
+        QCOMPARE(w->form.Edit1->text(), QStringLiteral("01000000"));
+        for (int i = 0; i < 14; ++i)
+            QTest::keyClick(keys, Qt::Key_Right);
+        QCOMPARE(keys->current(), (SegmentPlace{2, 6}));
+        QTest::keyClick(keys, Qt::Key_Space);
+        QCOMPARE(w->form.Led_code, segment_mask(1, 0) | segment_mask(2, 6));
+        QCOMPARE(lit_code(), w->form.Led_code);
+        QTest::keyClick(keys, Qt::Key_Up);
+        QCOMPARE(keys->current(), (SegmentPlace{2, 5}));
+        QTest::keyClick(keys, Qt::Key_Down);
+        QTest::keyClick(keys, Qt::Key_Down);
+        QCOMPARE(keys->current(), (SegmentPlace{2, 7}));
+        QTest::keyClick(keys, Qt::Key_End);
+        QCOMPARE(keys->current(), (SegmentPlace{4, 7}));
+        QTest::keyClick(keys, Qt::Key_Right); // the last stays the last
+        QCOMPARE(keys->current(), (SegmentPlace{4, 7}));
+        QTest::keyClick(keys, Qt::Key_Space);
+        QCOMPARE(w->form.Led_code, segment_mask(1, 0) | segment_mask(2, 6) | segment_mask(4, 7));
+        QTest::keyClick(keys, Qt::Key_Home);
+        QTest::keyClick(keys, Qt::Key_Left);
+        QCOMPARE(keys->current(), (SegmentPlace{1, 0}));
+        QTest::keyClick(keys, Qt::Key_Space); // darkens it again
+        QCOMPARE(w->form.Led_code, segment_mask(2, 6) | segment_mask(4, 7));
+
+        click_segment(3, 3);
+        QCOMPARE(keys->current(), (SegmentPlace{3, 3}));
+        QTest::keyClick(keys, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->form.Button1); // back to the first stop
+
+        w->form.Button1->click();
+        QCOMPARE(w->settings.LED_Start, segment_mask(2, 6) | segment_mask(3, 3) | segment_mask(4, 7));
+    }
+
+    // Escape closes the editor as "Отменить" does, wherever the focus is in
+    // it: the record and the main window are left as they were.
+    void escape_cancels_data()
+    {
+        QTest::addColumn<int>("focus"); // 0 OK, 1 the code, 2 the segments
+        QTest::newRow("on OK") << 0;
+        QTest::newRow("in the code") << 1;
+        QTest::newRow("on the segments") << 2;
+    }
+
+    void escape_cancels()
+    {
+        QFETCH(int, focus);
+        w->settings.LED_Wait = 0x12345678;
+        const QString shown = w->main.Edit_LED_Wait->text();
+        w->main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w->main));
+        QVERIFY(open(1));
+        QTRY_COMPARE(QApplication::activeWindow(), &w->form);
+        click_segment(1, 0);
+        QWidget *focused[] = {w->form.Button1, w->form.Edit1, w->form.Segments};
+        focused[focus]->setFocus();
+        QTest::keyClick(focused[focus], Qt::Key_Escape);
+        QVERIFY(!w->form.isVisible());
+        QCOMPARE(w->settings.LED_Wait, 0x12345678u);
+        QCOMPARE(w->main.Edit_LED_Wait->text(), shown);
+        QVERIFY(w->main.isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), &w->main);
+        QCOMPARE(QApplication::focusWidget(), w->main.Button_Set_LED_Wait); // the keyboard back where it was
+    }
+
     void turning_to_the_main_window_brings_the_editor_back()
     {
         w->main.show();
@@ -449,8 +532,8 @@ private slots:
                  Qt::WindowFlags());
         QVERIFY(f.windowHandle()->flags() & Qt::WindowMinimizeButtonHint);
 
-        // Tab order: OK, Отменить, the code, Обновить.
-        QWidget *const order[] = {f.Button1, f.Button2, f.Edit1, f.Button3, f.Button1};
+        // Tab order: OK, Отменить, the code, Обновить, then the segments.
+        QWidget *const order[] = {f.Button1, f.Button2, f.Edit1, f.Button3, f.Segments, f.Button1};
         for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
             QWidget *next = order[i]->nextInFocusChain();
             while (next->focusPolicy() == Qt::NoFocus)

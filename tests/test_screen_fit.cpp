@@ -8,6 +8,8 @@
 #include "ui/platform/screen_fit.h"
 
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -110,6 +112,32 @@ private slots:
         fit_to_area(window, area);
         QCOMPARE(window.size(), size);
         QVERIFY(!window.testAttribute(Qt::WA_Moved));
+    }
+
+    // On a screen lower than the window (1366 × 768 at 150 %: 910 × 512 less
+    // a panel), the vertical scroll bar takes its width from the content:
+    // the window is widened by that much where the screen has room, so that
+    // no horizontal bar appears, and stays inside the screen.
+    void main_window_widened_for_its_content()
+    {
+        TMain main(settings_);
+        main.move(150, 0);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.resize(762, 480);
+        auto *scroll = main.findChild<QScrollArea *>(QStringLiteral("scroll"));
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        const QRect area(0, 0, 910, 490);
+        main.fit_width_to_content(area);
+        QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(main.width() > 762);
+        QVERIFY(area.contains(main.frameGeometry()));
+        // Without room beside it, it stays as it is.
+        main.resize(762, 480);
+        QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+        const QRect frame = main.frameGeometry();
+        main.fit_width_to_content(QRect(frame.topLeft(), QSize(frame.width(), 490)));
+        QCOMPARE(main.width(), 762);
     }
 
     // On the screen itself (the test platform's is 800 × 800), frame

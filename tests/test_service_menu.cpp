@@ -8,6 +8,7 @@
 #include "ui/main/Zr57.h"
 #include "ui/platform/mask_edit.h"
 #include "ui/platform/menu_item.h"
+#include "ui/platform/mnemonics.h"
 #include "ui/service/exchange_log_window.h"
 #include "ui/service/frequency_chart_window.h"
 #include "ui/service/service_windows.h"
@@ -30,7 +31,7 @@ private slots:
         TMain main(settings, &port);
         QStringList titles;
         for (QAction *a : main.MainMenu1->actions())
-            titles << a->text();
+            titles << without_mnemonic(a->text());
         QCOMPARE(titles, (QStringList{"Файл", "Действие", "Соединение", "Сервис", "Помощь"}));
         QCOMPARE(main.MainMenu1->actions()[3], main.Menu_service->menuAction());
         QCOMPARE(main.Menu_service->actions(), (QList<QAction *>{main.Menu_exchange_log, main.Menu_freq_chart}));
@@ -40,7 +41,7 @@ private slots:
             {main.Menu_freq_chart, "График частоты", "Ctrl+G"},
         };
         for (const auto &[item, caption, key] : items) {
-            QCOMPARE(item->text(), QString::fromUtf8(caption));
+            QCOMPARE(without_mnemonic(item->text()), QString::fromUtf8(caption));
             QCOMPARE(item->shortcut(), QKeySequence(QString::fromLatin1(key)));
             QCOMPARE(item->shortcutContext(), Qt::ApplicationShortcut); // from the service windows too
             QVERIFY(menu_item_available(item));

@@ -169,7 +169,7 @@ private slots:
             QCOMPARE(refused.code, 2);
             QVERIFY(refused.out.isEmpty());
             QVERIFY2(refused.err.startsWith(
-                         QStringLiteral("zr57ctl: файл %1 не записать: это именованный канал, а не файл").arg(pipe)),
+                         QStringLiteral("zr57ctl: не удалось записать файл %1: это именованный канал, а не файл").arg(pipe)),
                      qPrintable(refused.err));
         }
         QVERIFY(!fresh.any_frame());

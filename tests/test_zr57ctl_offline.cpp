@@ -166,15 +166,15 @@ private slots:
         QTest::newRow("one output file for two ports")
             << QStringList{"read", "-p", port, "-p", port + "2", "-o", path("x.z57")} << "папку";
         QTest::newRow("missing file") << QStringList{w, p, port, path("none.z57")}
-                                      << "Файл не удается открыть. (нет такого файла или каталога)";
+                                      << "Файл не удается открыть (нет такого файла или каталога).";
         QTest::newRow("a folder for a file") << QStringList{w, p, port, dir_.path()}
-                                             << "Файл не удается открыть. (это каталог, а не файл)";
+                                             << "Файл не удается открыть (это каталог, а не файл).";
         QTest::newRow("a device for a file") << QStringList{"show", "/dev/null"}
-                                             << "/dev/null: Файл не удается открыть. (это устройство, а не файл)";
+                                             << "/dev/null: Файл не удается открыть (это устройство, а не файл).";
         const QString pipe = path(QStringLiteral("pipe.z57"));
         ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
         QTest::newRow("a pipe for a file") << QStringList{"diff", pipe, good}
-                                           << "Файл не удается открыть. (это именованный канал, а не файл)";
+                                           << "Файл не удается открыть (это именованный канал, а не файл).";
         QTest::newRow("short file") << QStringList{w, p, port, shorter}
                                     << "Файл поврежден, загрузка данных не выполнена.";
         QTest::newRow("wrong CRC") << QStringList{w, p, port, crc} << "Файл поврежден, загрузка данных не выполнена.";
@@ -188,9 +188,13 @@ private slots:
         QTest::newRow("list value beyond its items")
             << QStringList{w, p, port, saved("no-item.z57", no_item)} << "окно не может показать это значение";
         QTest::newRow("set unknown field") << QStringList{w, p, port, good, set, "Board=1"} << "нет поля «Board»";
+        // The fields offered are those that can be set: the measured
+        // frequency (between LED_Stop and CAN_Enable in the record) is not.
+        QTest::newRow("set unknown field, the fields offered")
+            << QStringList{w, p, port, good, set, "Nmber_board=1"} << "LED_Stop, CAN_Enable,";
         QTest::newRow("set without value") << QStringList{w, p, port, good, set, "Number_board"} << "ПОЛЕ=ЗНАЧЕНИЕ";
         QTest::newRow("set out of range") << QStringList{w, p, port, good, set, "RS485_adres=248"}
-                                          << "Неверное значение адреса ЖР57 для интерфейса RS485. (от 1 до 247)";
+                                          << "Неверное значение адреса ЖР57 для интерфейса RS485 (от 1 до 247).";
         for (const char *typed : {"1e2", "0x10", "17abc", "-5"})
             QTest::addRow("set %s, no number", typed)
                 << QStringList{w, p, port, good, set, QStringLiteral("Number_board=") + QLatin1String(typed)}
@@ -200,7 +204,7 @@ private slots:
         for (const char *typed : {"8.30", "7.68"})
             QTest::addRow("set Time_start=%s, beyond what is taken", typed)
                 << QStringList{w, p, port, good, set, QStringLiteral("Time_start=") + QLatin1String(typed)}
-                << "Неверное значение длительности паузы после включения питания. (от 0.00 до 7.67)";
+                << "Неверное значение длительности паузы после включения питания (от 0.00 до 7.67).";
         QTest::newRow("set a half-second field beyond its mask") << QStringList{w, p, port, good, set, "Time_measur=100"}
                                                                  << "(от 0.5 до 99.9)";
         QTest::newRow("set no such item") << QStringList{w, p, port, good, set, "RS485_rate=115200"}
@@ -215,20 +219,20 @@ private slots:
         QTest::newRow("empty output name") << QStringList{"read", "-p", port, "-o", ""} << "-o: пустое имя файла";
         QTest::newRow("empty trace name") << QStringList{"info", "-p", port, "--trace", ""} << "--trace: пустое имя";
         QTest::newRow("output folder missing") << QStringList{"read", "-p", port, "-o", path("no-dir/x.z57")}
-                                               << "файл " + path("no-dir/x.z57") + " не записать: папка "
+                                               << "не удалось записать файл " + path("no-dir/x.z57") + ": папка "
                                                       + path("no-dir") + " недоступна";
         QTest::newRow("output in a file's place") << QStringList{"read", "-p", port, "-o", good + "/x"}
                                                   << "не папка";
         // An -o that cannot take a settings file is refused before any port
         // opens.
         QTest::newRow("output to a named pipe") << QStringList{"read", "-p", port, "-o", pipe}
-                                                << "файл " + pipe + " не записать: это именованный канал, а не файл";
+                                                << "не удалось записать файл " + pipe + ": это именованный канал, а не файл";
         const QString pipes = path(QStringLiteral("pipes"));
         QDir(dir_.path()).mkpath(QStringLiteral("pipes"));
         ::mkfifo(QFile::encodeName(pipes + QStringLiteral("/ttyB.z57")).constData(), 0600);
         QTest::newRow("output folder with a pipe in a port's place")
             << QStringList{"read", "-p", "/dev/ttyA", "-p", "/dev/ttyB", "-o", pipes}
-            << "файл " + pipes + "/ttyB.z57 не записать: это именованный канал, а не файл";
+            << "не удалось записать файл " + pipes + "/ttyB.z57: это именованный канал, а не файл";
         // So is a report that cannot be appended to.
         QTest::newRow("report folder missing")
             << QStringList{"info", "-p", port, "--report", path("no-dir/r.jsonl")}
@@ -294,7 +298,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << QStringList{"show", path("none.z57")}
-                                      << "Файл не удается открыть. (нет такого файла или каталога)";
+                                      << "Файл не удается открыть (нет такого файла или каталога).";
         QTest::newRow("missing port") << QStringList{"info", "-p", path("ttyNONE")} << "устройство не найдено";
         QTest::newRow("bad option") << QStringList{"info", "--fast"} << "fast";
     }
@@ -338,9 +342,11 @@ private slots:
                                                             "--set", "CAN_Enable=no"}
                                         << QStringList() << 0 << "Min.";
         QTest::newRow("bad --set") << en + QStringList{"show", file, "--set", "Front_activ=up"} << QStringList() << 2
-                                   << "no such item; the items: Rising, Falling";
+                                   << "Front_activ (\"Active pulse edge\"): no such item; the items: Rising, Falling";
+        QTest::newRow("--set out of range") << en + QStringList{"show", file, "--set", "Number_board=0"}
+                                            << QStringList() << 2 << "Invalid module number (1 to 255).";
         QTest::newRow("missing file") << en + QStringList{"show", path("none.z57")} << QStringList() << 2
-                                      << "The file cannot be opened. (no such file or folder)";
+                                      << "The file cannot be opened (no such file or folder).";
         QTest::newRow("missing port") << en + QStringList{"info", "-p", path("ttyNONE")} << QStringList() << 1
                                       << "device not found";
         QTest::newRow("bad command") << QStringList{"erase"} << QStringList{"ZR57_LANG=en"} << 2
@@ -364,6 +370,7 @@ private slots:
             const bool russian = std::any_of(all.begin(), all.end(),
                                              [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
             QVERIFY2(!russian, qPrintable(all));
+            QVERIFY2(!all.contains(QChar(u'«')) && !all.contains(QChar(u'»')), qPrintable(all)); // English quotes
         }
     }
 

@@ -388,11 +388,11 @@
     </message>
     <message>
         <source>Настройка состояния индикатора при длительном отсутствии данных с интерф. связи</source>
-        <translation>Display pattern when data from the interfaces stay away for long</translation>
+        <translation>Display pattern when interface data are missing for a long time</translation>
     </message>
     <message>
         <source>Настройка состояния индикатора при останове в режиме измерения частоты</source>
-        <translation>Display pattern on a stop in frequency measurement</translation>
+        <translation>Display pattern when the shaft stops</translation>
     </message>
     <message>
         <source>Вид индикатора</source>
@@ -413,6 +413,26 @@
     <message>
         <source>Отменить</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>включён</source>
+        <translation>lit</translation>
+    </message>
+    <message>
+        <source>выключен</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>Сегменты индикатора</source>
+        <translation>Display segments</translation>
+    </message>
+    <message>
+        <source>разряд %1, точка</source>
+        <translation>digit %1, point</translation>
+    </message>
+    <message>
+        <source>разряд %1, сегмент %2</source>
+        <translation>digit %1, segment %2</translation>
     </message>
 </context>
 <context>
@@ -519,7 +539,7 @@
     </message>
     <message>
         <source>Внимание!</source>
-        <translation>Attention!</translation>
+        <translation>Confirm</translation>
     </message>
     <message>
         <source>Другой порт...</source>
@@ -533,12 +553,28 @@
         <source>Устройство (/dev/ttyUSB0) или адрес сервера (tcp://ХОСТ:ПОРТ, rfc2217://ХОСТ:ПОРТ):</source>
         <translation>Device (/dev/ttyUSB0) or server address (tcp://HOST:PORT, rfc2217://HOST:PORT):</translation>
     </message>
+    <message>
+        <source>Лампа опроса</source>
+        <translation>Poll lamp</translation>
+    </message>
+    <message>
+        <source>нет опроса</source>
+        <translation>no poll</translation>
+    </message>
+    <message>
+        <source>опрос идёт</source>
+        <translation>polling</translation>
+    </message>
+    <message>
+        <source>Эмблема ЖР57</source>
+        <translation>ZR57 emblem</translation>
+    </message>
 </context>
 <context>
     <name>about_box</name>
     <message>
         <source>&lt;h3&gt;Настройка модуля ЖР57&lt;/h3&gt;&lt;p&gt;zr57, версия %1&lt;/p&gt;&lt;p&gt;Программа настройки модуля индикации ЖР57, подключённого к компьютеру через адаптер UX40. Она готовит настройки модуля и хранит их в файлах &lt;i&gt;.z57&lt;/i&gt;, читает настройки из модуля и записывает их в модуль, сбрасывает модуль и сохраняет настройки в его энергонезависимой памяти, настраивает изображения на индикаторе и показывает частоту, которую измеряет модуль.&lt;/p&gt;&lt;p&gt;Qt %2&lt;/p&gt;&lt;p&gt;Распространяется на условиях лицензии MIT.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;ZR57 Module Setup&lt;/h3&gt;&lt;p&gt;zr57, version %1&lt;/p&gt;&lt;p&gt;The setup program of the ZR57 display module, connected to the computer through the UX40 adapter. It prepares the module&apos;s settings and keeps them in &lt;i&gt;.z57&lt;/i&gt; files, reads the settings from the module and writes them into the module, resets the module and makes it store its settings in non-volatile memory, composes the patterns of the display, and shows the frequency that the module measures.&lt;/p&gt;&lt;p&gt;Qt %2&lt;/p&gt;&lt;p&gt;Distributed under the terms of the MIT License.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;ZR57 Module Setup&lt;/h3&gt;&lt;p&gt;zr57, version %1&lt;/p&gt;&lt;p&gt;Sets up ZR57 display modules connected to the computer through the UX40 adapter. It prepares a module&apos;s settings and keeps them in &lt;i&gt;.z57&lt;/i&gt; files, reads the settings from the module and writes them into it, resets the module and stores its settings in its non-volatile memory, edits the display patterns, and shows the frequency the module measures.&lt;/p&gt;&lt;p&gt;Qt %2&lt;/p&gt;&lt;p&gt;Distributed under the terms of the MIT License.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>О программе</source>
@@ -548,7 +584,7 @@
 <context>
     <name>app</name>
     <message>
-        <source>у --lang нет языка (ru или en)</source>
+        <source>ключу --lang нужен язык (ru или en)</source>
         <translation>--lang needs a language (ru or en)</translation>
     </message>
     <message>
@@ -737,7 +773,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     </message>
     <message>
         <source>Неверное значение времени ожидания информации с интерфейсов управления.</source>
-        <translation>Invalid time-out of data from the control interfaces.</translation>
+        <translation>Invalid interface data time-out.</translation>
     </message>
     <message>
         <source>Длительность паузы после включения питания (сек.)</source>
@@ -789,7 +825,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     </message>
     <message>
         <source>Функция измерения частоты</source>
-        <translation>Frequency measurement</translation>
+        <translation>Enable frequency measurement</translation>
     </message>
     <message>
         <source>Активный фронт импульсов</source>
@@ -801,7 +837,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     </message>
     <message>
         <source>Неверное значение времени измерения частоты.</source>
-        <translation>Invalid frequency measuring time.</translation>
+        <translation>Invalid measuring period.</translation>
     </message>
     <message>
         <source>Тайм-аут обнаружения останова (периодов измерения)</source>
@@ -895,6 +931,10 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
         <source>нет</source>
         <translation>no</translation>
     </message>
+    <message>
+        <source>Настроить: %1</source>
+        <translation>Edit: %1</translation>
+    </message>
 </context>
 <context>
     <name>file_dialog</name>
@@ -964,7 +1004,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     </message>
     <message>
         <source>Внимание!</source>
-        <translation>Attention!</translation>
+        <translation>Confirm</translation>
     </message>
     <message>
         <source>Нет ответа от модуля UX40</source>
@@ -1062,7 +1102,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     <name>port</name>
     <message>
         <source>%1 на этой машине — устройство %2, а его нет. Подключите адаптер UX40 или укажите его устройство в переменной ZR57_%1.</source>
-        <translation>On this machine %1 is the device %2, which does not exist. Connect the UX40 adapter or name its device in the variable ZR57_%1.</translation>
+        <translation>On this machine %1 is the device %2, which does not exist. Connect the UX40 adapter or set ZR57_%1 to its device.</translation>
     </message>
     <message>
         <source>Устройства %1 нет. Подключите адаптер UX40 или проверьте имя: подключённые адаптеры видны в /dev/serial/by-id/.</source>
@@ -1074,7 +1114,7 @@ The user&apos;s manual: F1 in the program (man zr57 for a summary).
     </message>
     <message>
         <source>Система не даёт открыть %1: проверьте права на устройство (ls -l %1).</source>
-        <translation>The system does not let the program open %1: check the rights to the device (ls -l %1).</translation>
+        <translation>The system does not let the program open %1: check the device permissions (ls -l %1).</translation>
     </message>
     <message>
         <source>%1 открывают только члены группы %2. Добавьте себя в неё: sudo adduser $USER %2 — и войдите в систему заново.</source>
@@ -1115,7 +1155,7 @@ Replace it?</translation>
     </message>
     <message>
         <source>Внимание!</source>
-        <translation>Attention!</translation>
+        <translation>Confirm</translation>
     </message>
     <message>
         <source>Все файлы (*)</source>
@@ -1202,7 +1242,7 @@ Reason: %2</translation>
         <translation>permission denied</translation>
     </message>
     <message>
-        <source>устройство или ресурс занято</source>
+        <source>устройство или ресурс заняты</source>
         <translation>device or resource busy</translation>
     </message>
     <message>
@@ -1294,7 +1334,7 @@ Reason: %2</translation>
     <name>trace</name>
     <message>
         <source>подключение не завершено</source>
-        <translation>connecting not finished</translation>
+        <translation>connection not completed</translation>
     </message>
     <message>
         <source>ответ на чтение, неполный</source>
@@ -1584,7 +1624,7 @@ More: zr57ctl --help</translation>
         <translation>with several ports -o names an existing folder, not the file &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>файл %1 не записать: %2</source>
+        <source>не удалось записать файл %1: %2</source>
         <translation>file %1 cannot be written: %2</translation>
     </message>
     <message>
@@ -1738,7 +1778,7 @@ More: zr57ctl --help</translation>
     <message>
         <source>%1: проверка: модуль хранит не то, что было записано (поле, подпись, записано, прочитано):
 %2</source>
-        <translation>%1: verify: the module holds something else than what was written (field, label, written, read):
+        <translation>%1: verify: what the module holds differs from what was written (field, label, written, read):
 %2</translation>
     </message>
     <message>
@@ -1784,6 +1824,10 @@ More: zr57ctl --help</translation>
     <message>
         <source>модуль не изменён</source>
         <translation>module not changed</translation>
+    </message>
+    <message>
+        <source>образ отправлен, подтверждение не получено</source>
+        <translation>image sent, no confirmation received</translation>
     </message>
     <message>
         <source>проверены</source>
@@ -1835,7 +1879,7 @@ More: zr57ctl --help</translation>
     </message>
     <message>
         <source>модуль хранит не то, что было записано</source>
-        <translation>the module holds something else than what was written</translation>
+        <translation>what the module holds differs from what was written</translation>
     </message>
     <message>
         <source>модуль не завершил операцию: нет ожидаемого ответа</source>
@@ -1904,6 +1948,14 @@ More: zr57ctl --help</translation>
     <message>
         <source>--set %1: нет поля «%2»; поля: %3</source>
         <translation>--set %1: no field &quot;%2&quot;; the fields: %3</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ZR57CTL_PORT: шаблон портов «%1» не соответствует ни одному устройству</source>
+        <translation>ZR57CTL_PORT: the port pattern &quot;%1&quot; matches no device</translation>
     </message>
     <message>
         <source>Поля: %1 (Freq только показывается). zr57ctl show ФАЙЛ показывает их с подписями окна. ФАЙЛ «-» — файл настроек из стандартного ввода.</source>
@@ -2036,8 +2088,9 @@ Ctrl+C, SIGTERM и SIGHUP завершают каждый порт, как «О�
 одном порту (в том числе неудачное чтение при --verify) или вывод не
 записан; 2 — ошибка в командной строке или негодный файл (повреждён,
 значение, которое окно не примет, неверный --set, нет папки для -o) —
-до открытия портов; 3 — --verify прочитала модуль целиком и нашла
-другое, diff нашёл различие или write --dry-run изменила бы модуль;
+до открытия портов; 3 — с --verify модуль прочитан целиком и в нём
+найдено другое, diff нашёл различие или запись с --dry-run изменила бы
+модуль;
 128+номер сигнала — прервано (130 — Ctrl+C, 143 — SIGTERM, 129 —
 SIGHUP); если читатель вывода закрылся (monitor | head), порты
 закрываются и программа завершается, как по SIGPIPE.
@@ -2193,18 +2246,6 @@ One module: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --veri
 </translation>
     </message>
     <message>
-        <source>частота не получена %1 раза подряд: %2</source>
-        <translation>no frequency %1 times in a row: %2</translation>
-    </message>
-    <message>
-        <source>образ отправлен, подтверждение не получено</source>
-        <translation>image sent, no confirmation received</translation>
-    </message>
-    <message>
-        <source>ZR57CTL_PORT: шаблон портов «%1» не соответствует ни одному устройству</source>
-        <translation>ZR57CTL_PORT: the port pattern &quot;%1&quot; matches no device</translation>
-    </message>
-    <message>
         <source>%1: это книга электронной таблицы (xlsx, ods, xls), а не текст CSV: сохраните лист как CSV (разделитель «,» или «;»)</source>
         <translation>%1: this is a spreadsheet workbook (xlsx, ods, xls), not CSV text: save the sheet as CSV (separator &quot;,&quot; or &quot;;&quot;)</translation>
     </message>
@@ -2219,6 +2260,10 @@ One module: zr57ctl write -p /dev/ttyUSB0 line.z57 --set Number_board=017 --veri
     <message>
         <source>%1 — не последовательный порт (не терминал)</source>
         <translation>%1 is not a serial port (not a terminal)</translation>
+    </message>
+    <message>
+        <source>частота не получена %1 раза подряд: %2</source>
+        <translation>no frequency %1 times in a row: %2</translation>
     </message>
     <message>
         <source>отчёт %1 не открыть для дописывания: %2</source>

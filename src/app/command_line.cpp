@@ -47,7 +47,7 @@ void language_option(const QString &value, std::optional<lang::Language> &langua
     if (const std::optional<lang::Language> named = lang::language_named(value))
         language = named;
     else if (error.isEmpty())
-        error = value.isEmpty() ? QCoreApplication::translate("app", "у --lang нет языка (ru или en)")
+        error = value.isEmpty() ? QCoreApplication::translate("app", "ключу --lang нужен язык (ru или en)")
                                 : QCoreApplication::translate("app", "язык %1 неизвестен (ru или en)").arg(value);
 }
 

@@ -32,7 +32,7 @@ const char *reason_of(int code)
     case EACCES:
         return QT_TRANSLATE_NOOP("system_errors", "отказано в доступе");
     case EBUSY:
-        return QT_TRANSLATE_NOOP("system_errors", "устройство или ресурс занято");
+        return QT_TRANSLATE_NOOP("system_errors", "устройство или ресурс заняты");
     case EEXIST:
         return QT_TRANSLATE_NOOP("system_errors", "файл уже существует");
     case EXDEV:

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "base/language.h"
+#include "cli/cli_texts.h"
 #include "cli/natural_order.h"
 #include "link/port_name.h"
 #include "settings/file_name.h"
@@ -185,8 +186,9 @@ Parsed_command_line parse_command_line(const QStringList &arguments, const QStri
                 // The reason may name the port itself: once is enough.
                 if (why.startsWith(p + QStringLiteral(": ")))
                     why = why.mid(p.size() + 2);
-                return error(QStringLiteral("%1«%2»: %3")
-                                 .arg(from_environment ? QStringLiteral("ZR57CTL_PORT=") : QStringLiteral("-p "), p, why));
+                return error(QStringLiteral("%1%2: %3")
+                                 .arg(from_environment ? QStringLiteral("ZR57CTL_PORT=") : QStringLiteral("-p "),
+                                      quoted(p), why));
             }
             if (seen.contains(port_identity(p)))
                 continue;

@@ -97,7 +97,7 @@ Output_files output_files(const QString &output, const QStringList &ports)
         return out;
     }
     const auto cannot_write = [](const QString &file, const QString &problem) {
-        return QCoreApplication::translate("zr57ctl", "файл %1 не записать: %2").arg(file, problem);
+        return QCoreApplication::translate("zr57ctl", "не удалось записать файл %1: %2").arg(file, problem);
     };
     if (!into_folder) {
         const QString file = settings_file_name(output);

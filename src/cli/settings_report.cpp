@@ -1,5 +1,6 @@
 #include "cli/settings_report.h"
 
+#include "cli/cli_texts.h"
 #include "settings/common_texts.h"
 #include "settings/field_rules.h"
 
@@ -106,8 +107,8 @@ QString differences_text(const QList<const Field_desc *> &fields, const Settings
             left = QStringLiteral("(%1)").arg(field->get(a));
         if (right.isEmpty())
             right = QStringLiteral("(%1)").arg(field->get(b));
-        out += QStringLiteral("%1\t«%2»\t%3\t%4\n")
-                   .arg(QLatin1StringView(field->name), label_of(*field), left, right);
+        out += QStringLiteral("%1\t%2\t%3\t%4\n")
+                   .arg(QLatin1StringView(field->name), quoted(label_of(*field)), left, right);
     }
     return out;
 }

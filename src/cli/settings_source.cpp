@@ -1,5 +1,6 @@
 #include "cli/settings_source.h"
 
+#include "cli/cli_texts.h"
 #include "cli/typed_value.h"
 #include "settings/settings_file.h"
 #include "settings/common_texts.h"
@@ -38,7 +39,7 @@ QString load_settings(const QString &path, Settings_struct &record)
     QString reason;
     switch (read_settings_file(path, record, &reason)) {
     case Open_result::Cannot_open:
-        return QStringLiteral("%1: %2 (%3)").arg(path, common_text::cannot_open(), reason);
+        return QStringLiteral("%1: %2").arg(path, with_note(common_text::cannot_open(), reason));
     case Open_result::Damaged:
         return QStringLiteral("%1: %2").arg(path, common_text::damaged());
     case Open_result::Loaded:

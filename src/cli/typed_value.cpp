@@ -1,5 +1,6 @@
 #include "cli/typed_value.h"
 
+#include "cli/cli_texts.h"
 #include "settings/edit_mask.h"
 #include "settings/field_rules.h"
 #include "settings/number_text.h"
@@ -173,7 +174,7 @@ const Field_desc *field_named(QStringView name)
 
 QString field_title(const Field_desc &field)
 {
-    return QStringLiteral("%1 («%2»)").arg(QLatin1StringView(field.name), field.shown_label().trimmed());
+    return QStringLiteral("%1 (%2)").arg(QLatin1StringView(field.name), quoted(field.shown_label().trimmed()));
 }
 
 std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString &typed, QString &error)
@@ -202,7 +203,7 @@ std::optional<std::uint32_t> typed_value(const Field_desc &field, const QString 
                         .arg(decimals)
                         .arg(accepted_range(field, mask));
         else if (!value)
-            error = QStringLiteral("%1 (%2)").arg(field_text(field.message), accepted_range(field, mask));
+            error = with_note(field_text(field.message), accepted_range(field, mask));
         return value;
     }
     case Field_kind::Check:
@@ -250,7 +251,8 @@ QString apply_setting(Settings_struct &record, const QString &assignment)
     if (!field) {
         QStringList names;
         for (const Field_desc &f : field_table())
-            names << QLatin1StringView(f.name);
+            if (f.kind != Field_kind::Read_only) // the measured frequency cannot be set
+                names << QLatin1StringView(f.name);
         return QCoreApplication::translate("zr57ctl", "--set %1: нет поля «%2»; поля: %3")
             .arg(assignment, name, names.join(QStringLiteral(", ")));
     }

@@ -5,6 +5,8 @@
 // language chosen.
 #pragma once
 
+#include "ui/platform/mnemonics.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -43,13 +45,13 @@ inline QString name_of(const QObject *object)
 inline void add_action(QStringList &out, const QAction *action, const QString &where)
 {
     const QString here = QStringLiteral("%1 > %2").arg(where, name_of(action));
-    add(out, here + QStringLiteral(" text"), action->text());
-    if (action->toolTip() != action->text() && action->toolTip() != QString(action->text()).remove(QLatin1Char('&')))
+    add(out, here + QStringLiteral(" text"), without_mnemonic(action->text())); // as drawn, the letter underlined
+    if (action->toolTip() != action->text() && action->toolTip() != without_mnemonic(action->text()))
         add(out, here + QStringLiteral(" tool tip"), action->toolTip());
     add(out, here + QStringLiteral(" status tip"), action->statusTip());
     add(out, here + QStringLiteral(" what's this"), action->whatsThis());
     if (const QMenu *menu = action->menu()) {
-        add(out, here + QStringLiteral(" title"), menu->title());
+        add(out, here + QStringLiteral(" title"), without_mnemonic(menu->title()));
         for (const QAction *item : menu->actions())
             add_action(out, item, here);
     }
@@ -115,7 +117,7 @@ inline void add_widget(QStringList &out, const QWidget *widget)
         add(out, here + QStringLiteral(" detailed text"), box->detailedText());
     }
     if (const auto *menu = qobject_cast<const QMenu *>(widget))
-        add(out, here + QStringLiteral(" title"), menu->title());
+        add(out, here + QStringLiteral(" title"), without_mnemonic(menu->title()));
     for (const QAction *action : widget->actions())
         add_action(out, action, here);
 }

@@ -78,7 +78,12 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     find_->setObjectName(QStringLiteral("HelpFind"));
     find_->setPlaceholderText(tr("Найти в инструкции"));
     find_->setClearButtonEnabled(true);
-    find_->setMaximumWidth(260);
+    find_->setAccessibleName(find_->placeholderText());
+    // Wide enough for its placeholder whole, beside the clear button.
+    const QFontMetrics metrics(find_->font());
+    const int whole = metrics.horizontalAdvance(find_->placeholderText()) + 3 * metrics.height() + 8;
+    find_->setMinimumWidth(whole);
+    find_->setMaximumWidth(std::max(260, whole));
     connect(find_, &QLineEdit::returnPressed, this, &HelpWindow::find_next);
     auto *find_key = new QShortcut(QKeySequence::Find, this);
     connect(find_key, &QShortcut::activated, find_, [this] {

@@ -8,11 +8,14 @@
 #include "settings/field_table.h"
 #include "ui/main/group_rows.h"
 #include "ui/main/pictures.h"
+#include "ui/platform/accessibility.h"
 #include "ui/platform/combo_box.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/mask_edit.h"
+#include "ui/platform/mnemonics.h"
 #include "ui/platform/named.h"
 #include "ui/platform/picture.h"
+#include "ui/platform/screen_fit.h"
 #include "ui/platform/upper_edit.h"
 #include "ui/platform/window_lifetime.h"
 #include "ui/service/service_windows.h"
@@ -22,8 +25,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMoveEvent>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -59,6 +66,7 @@ TMain::TMain(Settings_struct &settings, ComPort *port, QWidget *parent)
     bindControls();
     buildMenu();
     buildServiceMenu();
+    give_mnemonics(*MainMenu1);
     setFocusOrder();
 
     move(325, 183);
@@ -83,12 +91,16 @@ void TMain::buildTopStrip()
     Label9 = named(new QLabel(tr("Версия ПО")), "Label9");
     MaskEdit_Version = make_mask_edit("MaskEdit_Version", "99.99;1;0", nullptr, true);
     MaskEdit_Version->setText(QStringLiteral("  .  "));
+    Label9->setBuddy(MaskEdit_Version);
+    MaskEdit_Version->setAccessibleName(Label9->text());
     Label_CAN2_0B = named(new QLabel(common_text::can_unsupported()), "Label_CAN2_0B");
     QPalette red = Label_CAN2_0B->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label_CAN2_0B->setPalette(red);
     Label_CAN2_0B->hide();
     Image1 = named(new Picture(QSize(64, 44), draw_emblem), "Image1");
+    present_as_one(*Image1, QAccessible::Graphic);
+    Image1->setAccessibleName(tr("Эмблема ЖР57"));
 }
 
 // Each group's rows in the table's order. A pattern's row has its
@@ -113,15 +125,22 @@ void TMain::buildGroups()
     }
 }
 
-// The poll lamp: the lit picture lies on top of the unlit one.
+// The poll lamp: the lit picture lies on top of the unlit one. A screen
+// reader sees one picture, which says whether a poll is under way.
 QWidget *TMain::buildPollLamp()
 {
-    auto *lamp = new QWidget;
+    auto *lamp = named(new QWidget, "Poll_lamp");
     lamp->setFixedSize(16, 16);
     Image2 = named(new Picture(QSize(16, 16), draw_lamp_unlit, lamp), "Image2");
     Image_flash = named(new Picture(QSize(16, 16), draw_lamp_lit, lamp), "Image_flash");
     Image_flash->raise();
     Image_flash->hide();
+    present_as_one(*lamp, QAccessible::Graphic);
+    lamp->setAccessibleName(tr("Лампа опроса"));
+    lamp->setAccessibleDescription(tr("нет опроса"));
+    pollQuiet_.setSingleShot(true);
+    pollQuiet_.setInterval(1100); // two polls' time and a little more
+    connect(&pollQuiet_, &QTimer::timeout, lamp, [lamp] { lamp->setAccessibleDescription(tr("нет опроса")); });
     return lamp;
 }
 
@@ -160,8 +179,11 @@ void TMain::layOut()
     all->addLayout(columns, 1);
 
     // Scroll bars appear when the window is made smaller than its content.
+    // The area itself is no stop of the Tab key: it brings the control that
+    // takes the focus into view.
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
@@ -292,7 +314,48 @@ void TMain::showEvent(QShowEvent *event)
     if (!outerSizeFitted_ && windowHandle()) {
         outerSizeFitted_ = true;
         const QMargins frame = windowHandle()->frameMargins();
-        if (!frame.isNull())
+        if (!frame.isNull()) {
             resize(762 - frame.left() - frame.right(), 647 - frame.top() - frame.bottom());
+            framedFitted_ = true;
+            fit_width_soon();
+        }
     }
+}
+
+// Once the layout has settled at the size the screen allows, and the
+// window manager has framed the window (a move before that would place the
+// window's inside where its frame belongs).
+void TMain::fit_width_soon()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (const QScreen *shown_on = screen())
+            fit_width_to_content(shown_on->availableGeometry());
+    });
+}
+
+void TMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (!framedFitted_ && event->spontaneous() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        framedFitted_ = true;
+        fit_width_soon();
+    }
+}
+
+void TMain::fit_width_to_content(const QRect &area)
+{
+    auto *scroll = qobject_cast<QScrollArea *>(centralWidget());
+    if (!scroll || !scroll->widget())
+        return;
+    const int missing = scroll->widget()->minimumSizeHint().width() - scroll->viewport()->width();
+    if (missing <= 0)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int room = area.width() - frame.left() - frame.right() - width();
+    const int wider = std::min(missing, room);
+    if (wider <= 0)
+        return;
+    resize(width() + wider, height());
+    const QRect outer(pos(), size().grownBy(frame));
+    move(moved_inside(outer, area).topLeft());
 }

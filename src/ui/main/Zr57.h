@@ -16,6 +16,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -247,9 +248,19 @@ public:
     QAction *Menu_exchange_log; // "Журнал обмена", Ctrl+J
     QAction *Menu_freq_chart;   // "График частоты", Ctrl+G
 
+    // Widens the window, within `area` (the screen's available area, in
+    // desktop coordinates, frame included), by as much as its content needs
+    // beyond what it shows: where the screen is not high enough for the
+    // window, the vertical scroll bar takes its width from the content, and
+    // a horizontal one would appear while the screen has room beside the
+    // window. The window moves left where it would cross the area's right
+    // edge. Done when the window is first shown.
+    void fit_width_to_content(const QRect &area);
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildTopStrip();
@@ -272,7 +283,10 @@ private:
     std::vector<Field_controls> fields_; // in the order of field_table()
     const Field_controls *freq_ = nullptr;
     std::vector<QGroupBox *> groups_;    // in the order of field_groups()
+    QTimer pollQuiet_; // from the lamp's last poll to "нет опроса" for a screen reader
     bool outerSizeFitted_ = false;
+    bool framedFitted_ = false;
+    void fit_width_soon();
     QFileDialog *openDialog_ = nullptr;
     QFileDialog *saveDialog_ = nullptr;
 };

@@ -24,9 +24,18 @@ void TMain::MainMenu_connectClick()
 }
 void TMain::Main_menu_disconClick() { Link.Main_menu_disconClick(); }
 
+// The lamp lights for the few milliseconds a poll is awaited, twice a
+// second; a screen reader, which asks when its user asks, hears "опрос
+// идёт" from a poll until a second has passed without one.
 void TMain::Image_flash_visible(bool visible)
 {
     Image_flash->setVisible(visible);
+    if (visible) {
+        pollQuiet_.stop();
+        Image_flash->parentWidget()->setAccessibleDescription(tr("опрос идёт"));
+    } else if (!pollQuiet_.isActive()) {
+        pollQuiet_.start();
+    }
 }
 
 void TMain::Menu_enabled(LinkMenu item, bool enabled)
@@ -55,7 +64,7 @@ void TMain::show_com_devices()
         const QString device = com_device(QStringLiteral("COM%1").arg(n));
         QAction *com = comItem(n);
         com->setToolTip(device);
-        com->setStatusTip(device);
+        com->setStatusTip(device); // a screen reader's description of the item
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/help/help_window.h"
 #include "ui/help/language_menu.h"
 #include "ui/main/pictures.h"
+#include "ui/platform/accessibility.h"
 #include "ui/platform/menu_item.h"
 #include "ui/platform/named.h"
 #include "ui/platform/message_box.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <array>
 
@@ -64,8 +66,10 @@ void TMain::buildMenu()
     Menu_sel_COM2 = item(MainMenu_COM1_sel, "Menu_sel_COM2", QStringLiteral("COM 2"));
     Menu_sel_COM3 = item(MainMenu_COM1_sel, "Menu_sel_COM3", QStringLiteral("COM 3"));
     Menu_sel_COM4 = item(MainMenu_COM1_sel, "Menu_sel_COM4", QStringLiteral("COM 4"));
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= 4; ++n) {
         comItem(n)->setCheckable(true);
+        describe_by_status_tip(*comItem(n));
+    }
     Menu_sel_COM1->setChecked(true);
     MainMenu_COM1_sel->setToolTipsVisible(true);
     show_com_devices();
@@ -80,6 +84,14 @@ void TMain::buildMenu()
     // The help keys work from every window of the program.
     N15->setShortcutContext(Qt::ApplicationShortcut);
     N16->setShortcutContext(Qt::ApplicationShortcut);
+    // F10 opens the first menu, as on the desktops; Alt and an underlined
+    // letter open each (give_mnemonics).
+    auto *menu_key = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menu_key->setObjectName(QStringLiteral("Menu_key"));
+    connect(menu_key, &QShortcut::activated, this, [this] {
+        if (isEnabled())
+            MainMenu1->setActiveAction(N1->menuAction());
+    });
 
     bind_menu_item(N2, this, [this] { N2Click(); });
     bind_menu_item(N3, this, [this] { N3Click(); });

@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QShortcut>
 
 #include <algorithm>
@@ -100,10 +101,14 @@ void TMain::store_pattern(int select, std::uint32_t code)
     field->set(Settings, code);
 }
 
+// The keyboard comes back to the "Настроить" button that opened the
+// editor (disabling the window took the focus off it).
 void TMain::pattern_editor_closed()
 {
     setEnabled(true);
     activateWindow();
+    if (const Field_desc *field = Form1 ? pattern_field(Form1->Led_select) : nullptr)
+        controls_of(*field).button->setFocus(Qt::OtherFocusReason);
 }
 
 // While the editor is open this window is disabled; when the user turns to it

@@ -6,7 +6,9 @@
 #include "link/link_events.h"
 #include "link/port_name.h"
 #include "link/ports/found_ports.h"
+#include "ui/platform/accessibility.h"
 #include "ui/platform/menu_item.h"
+#include "ui/platform/mnemonics.h"
 #include "ui/platform/message_box.h"
 
 #include <QAction>
@@ -86,13 +88,14 @@ void TMain::show_found_ports()
     }
     portItems_.clear();
     const auto add = [this](const QString &port, const QString &caption, const QString &tip) {
-        auto *item = new QAction(caption, MainMenu_COM1_sel);
+        auto *item = new QAction(escaped_for_caption(caption), MainMenu_COM1_sel);
         item->setObjectName(QStringLiteral("Menu_sel_port"));
         item->setData(port);
         item->setCheckable(true);
         item->setChecked(!otherPort_.isEmpty() && port_identity(otherPort_) == port_identity(port));
         item->setToolTip(tip);
         item->setStatusTip(tip);
+        describe_by_status_tip(*item);
         MainMenu_COM1_sel->insertAction(Menu_sel_other, item);
         bind_menu_item(item, this, [this, port] { Menu_sel_portClick(port); });
         portItems_.push_back(item);

@@ -2,6 +2,7 @@
 
 #include "ui/main/Zr57.h"
 #include "ui/main/pictures.h"
+#include "ui/platform/keyboard_style.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/screen_fit.h"
 
@@ -12,7 +13,7 @@
 
 void set_up_application(QApplication &, lang::Language language)
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new KeyboardStyle);
     lang::use_language(language);
     QApplication::setWindowIcon(application_icon());
     QApplication::setApplicationVersion(QStringLiteral(ZR57_VERSION));

@@ -1,5 +1,6 @@
 // The application as the program sets it up before it makes its windows: the
-// Fusion style, the language (the program's texts, Qt's own translations for
+// Fusion style with a visible focus and the menus' letters under Alt
+// (keyboard_style.h), the language (the program's texts, Qt's own translations for
 // its dialogs and buttons, the locale: Russian unless English is chosen), the
 // icon, the version and the desktop entry the windows belong to.
 #pragma once

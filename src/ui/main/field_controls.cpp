@@ -1,6 +1,7 @@
 #include "ui/main/field_controls.h"
 
 #include "settings/pattern_code.h"
+#include "ui/platform/accessibility.h"
 #include "ui/platform/combo_box.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/mask_edit.h"
@@ -14,6 +15,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -56,7 +58,22 @@ QFrame *make_separator(const char *name)
     auto *line = named(new QFrame, name);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
+    present_as_one(*line, QAccessible::Separator);
     return line;
+}
+
+// A screen reader names each control by its label (by itself it would take
+// the group's caption), and a "Настроить" button by the pattern it opens
+// the editor for; the button's caption stays as it is.
+void name_for_screen_readers(const Field_controls &made)
+{
+    const QString label = made.label->text().simplified();
+    made.label->setBuddy(made.control());
+    made.control()->setAccessibleName(label);
+    if (made.combo_box && made.combo_box->lineEdit())
+        made.combo_box->lineEdit()->setAccessibleName(label); // the part typed into
+    if (made.button)
+        made.button->setAccessibleName(QCoreApplication::translate("fields", "Настроить: %1").arg(label));
 }
 
 } // namespace
@@ -105,6 +122,7 @@ Field_controls make_field_controls(const Field_desc &field)
     }
     if (field.line_after)
         made.line = make_separator(field.line_after);
+    name_for_screen_readers(made);
     // The value 0 as the fields show it. A check box starts clear and a list
     // on its first item by themselves; selecting the item again here, before
     // the list has the window's font, would change the width it asks for

@@ -36,7 +36,9 @@ struct Field_controls {
 };
 
 // Makes the controls, parentless, showing the value 0 (which is what the
-// window shows at its start).
+// window shows at its start). The label is the control's buddy, and the
+// control's accessible name; a "Настроить" button's accessible name names
+// its pattern too ("Настроить: Сообщение об останове").
 Field_controls make_field_controls(const Field_desc &field);
 
 // Shows a stored value of the field in its control: the masked text given

@@ -1,6 +1,8 @@
 #include "ui/pattern/led_setup_for_zr57.h"
 
 #include "settings/pattern_code.h"
+#include "ui/pattern/editor_accessibility.h"
+#include "ui/pattern/segment_keys.h"
 #include "ui/pattern/segment_layout.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/message_box.h"
@@ -10,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,6 +72,7 @@ W *placed(W *widget, const char *name, const QRect &geometry)
 
 TForm1::TForm1() : QWidget(nullptr)
 {
+    present_segments_to_accessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("Вид индикатора"));
     // Minimize button only, without the system menu, so the window has no
@@ -114,6 +118,9 @@ void TForm1::buildSegments()
             Image_D[d][s] = picture(QStringLiteral("Image_D%1_%2").arg(n).arg(k), kLit);
             Image_D[d][s]->hide();
         }
+    Segments = new SegmentKeys(this);
+    connect(Segments, &SegmentKeys::toggle_requested, this,
+            [this](int n, int k) { run_guarded([this, n, k] { toggle_segment(n, k); }); });
 }
 
 void TForm1::buildControls()
@@ -150,6 +157,8 @@ void TForm1::buildControls()
     Edit1->setFont(large);
     Edit1->setMaxLength(8);
     Edit1->setText(QStringLiteral("00000000"));
+    Label1->setBuddy(Edit1);
+    Edit1->setAccessibleName(Label1->text());
 
     auto button = [this, &large](const char *name, const QString &caption, const QRect &geometry,
                                  void (TForm1::*handler)()) {
@@ -165,6 +174,7 @@ void TForm1::buildControls()
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Edit1);
     setTabOrder(Edit1, Button3);
+    setTabOrder(Button3, Segments);
     Button1->setFocus(); // first in the tab order takes the focus at the first showing
 }
 
@@ -175,11 +185,15 @@ void TForm1::Out_data()
             Image_D[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)]->setVisible(
                 segment_lit(Led_code, n, k));
     Edit1->setText(QString::fromStdString(pattern_code_text(Led_code)));
+    Segments->show_code(Led_code);
 }
 
+// The segment toggled, by the mouse or the keyboard, is the one the
+// keyboard's mark stands on from then on.
 void TForm1::toggle_segment(int n, int k)
 {
     Led_code ^= segment_mask(n, k);
+    Segments->set_current({n, k});
     Out_data();
 }
 
@@ -216,6 +230,15 @@ void TForm1::closeEvent(QCloseEvent *event)
     if (isVisible())
         run_guarded([this] { Button2Click(); });
     event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        run_guarded([this] { Button2Click(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::hideEvent(QHideEvent *event)

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class Picture;
+class SegmentKeys;
 class UpperEdit;
 class QLabel;
 class QPushButton;
@@ -47,6 +48,9 @@ public:
     QPushButton *Button3; // "Обновить"
     QPushButton *Button1; // "OK"
     QPushButton *Button2; // "Отменить"
+    // The segments for the keyboard and a screen reader: the last stop of
+    // the Tab key, after "Обновить".
+    SegmentKeys *Segments;
 
     // Shows Led_code: the lit segments and the text in Edit1.
     void Out_data();
@@ -74,8 +78,9 @@ signals:
 
 protected:
     // Closing the window by the platform's own means (a system key, the task
-    // bar, the window manager) acts as "Отменить".
+    // bar, the window manager) acts as "Отменить"; so does Escape.
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

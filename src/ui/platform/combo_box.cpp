@@ -1,9 +1,12 @@
 #include "ui/platform/combo_box.h"
 
+#include "ui/platform/accessibility.h"
+
 #include <QCompleter>
 
 ComboBox::ComboBox(const QStringList &items, QWidget *parent) : QComboBox(parent)
 {
+    name_lists_by_their_labels();
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     addItems(items);

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpacerItem>
 
 namespace {
 
@@ -31,6 +35,50 @@ private:
     QEventLoop &loop_;
 };
 
+// The text as the box draws it: a line break written as "\n\r" (or "\r\n")
+// is one break, not a blank line, and the spaces beside a break start or
+// end no line.
+QString drawn_text(const QString &text)
+{
+    QString drawn = text;
+    drawn.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    drawn.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    drawn.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    static const QRegularExpression spaced_break(QStringLiteral(" *\n *"));
+    drawn.replace(spaced_break, QStringLiteral("\n"));
+    return drawn;
+}
+
+// The hint as the box draws it: a word with a slash in it (a path such as
+// /dev/serial/by-id/, a command) is never broken across two lines.
+QString drawn_hint(const QString &hint)
+{
+    QStringList words = hint.split(QLatin1Char(' '));
+    for (QString &word : words) {
+        const bool path = word.contains(QLatin1Char('/'));
+        word = word.toHtmlEscaped();
+        if (path)
+            word = QStringLiteral("<nobr>%1</nobr>").arg(word);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+// The box is made wide enough for its caption: the window manager draws it
+// in the title bar, beside its icon and buttons, and would cut a caption
+// wider than the box ("Setti...error!").
+void fit_caption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont title_font = box.font();
+    title_font.setBold(true);
+    const QFontMetrics metrics(title_font);
+    const int needed = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 BoxAnswer show_box(const BoxRequest &request)
 {
     if (box_handler())
@@ -42,9 +90,13 @@ BoxAnswer show_box(const BoxRequest &request)
     QMessageBox box;
     box.setWindowModality(Qt::NonModal);
     box.setWindowTitle(request.caption);
-    box.setText(request.text);
+    box.setText(drawn_text(request.text));
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(request.hint);
+    if (auto *hint = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        hint->setTextFormat(Qt::RichText);
+        hint->setText(drawn_hint(request.hint));
+    }
     box.setIcon(request.icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
     QPushButton *yes = nullptr;
     QPushButton *no = nullptr;
@@ -58,6 +110,8 @@ BoxAnswer show_box(const BoxRequest &request)
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
     }
+
+    fit_caption(box);
 
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);

@@ -272,20 +272,17 @@ QStringList ExchangeLogModel::direction_texts()
     return texts;
 }
 
-QString ExchangeLogModel::widest_text(Column column)
+QStringList ExchangeLogModel::widest_texts(Column column)
 {
     switch (column) {
     case Time:
-        return QStringLiteral("00:00:00.000");
-    case Direction: {
-        const QStringList texts = direction_texts();
-        return *std::max_element(texts.begin(), texts.end(),
-                                 [](const QString &a, const QString &b) { return a.size() < b.size(); });
-    }
+        return {QStringLiteral("00:00:00.000")};
+    case Direction: // which is widest depends on the language and the font
+        return direction_texts();
     case Bytes: // a read reply of 16 data bytes
-        return QStringList(20, QStringLiteral("00")).join(QLatin1Char(' '));
+        return {QStringList(20, QStringLiteral("00")).join(QLatin1Char(' '))};
     case Meaning:
-        return QCoreApplication::translate("ExchangeLog", "сохранение настроек в энергонезависимой памяти");
+        return {QCoreApplication::translate("ExchangeLog", "сохранение настроек в энергонезависимой памяти")};
     default:
         return {};
     }

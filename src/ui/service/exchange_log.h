@@ -133,8 +133,9 @@ public:
     // The texts of the direction column: "→ запрос", "← ответ", ...
     static QString direction_text(const LogRow &row);
     static QStringList direction_texts();
-    // The longest texts each column is expected to hold whole.
-    static QString widest_text(Column column);
+    // The texts each column is expected to hold whole, the widest among
+    // them (in the column's font) setting its width.
+    static QStringList widest_texts(Column column);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -1,5 +1,6 @@
 #include "ui/service/frequency_chart_window.h"
 
+#include "ui/platform/accessibility.h"
 #include "ui/service/service_accessibility.h"
 #include "ui/service/service_file.h"
 
@@ -91,6 +92,13 @@ QLineSeries *new_line(QChart *chart, QAbstractAxis *time, QAbstractAxis *value)
     return line;
 }
 
+QString without_colon(QString text)
+{
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
 QPushButton *button(const char *name, const QString &text)
 {
     auto *b = new QPushButton(text);
@@ -104,6 +112,7 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     : QWidget(parent, Qt::Window), series_(series)
 {
     present_service_windows_to_accessibility();
+    name_lists_by_their_labels();
     setObjectName(QStringLiteral("Freq_chart"));
     setWindowTitle(tr("График частоты"));
 
@@ -200,7 +209,11 @@ FrequencyChartWindow::FrequencyChartWindow(FrequencySeries &series, QWidget *par
     plot->addLayout(side);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(tr("Интервал:")));
+    auto *span_label = new QLabel(tr("Интервал:"));
+    span_label->setObjectName(QStringLiteral("Label_span"));
+    span_label->setBuddy(ComboBox_span); // names the list for a screen reader
+    ComboBox_span->setAccessibleName(without_colon(span_label->text()));
+    top->addWidget(span_label);
     top->addWidget(ComboBox_span);
     top->addWidget(Button_pause);
     top->addStretch(1);
@@ -288,8 +301,10 @@ void FrequencyChartWindow::pace()
 void FrequencyChartWindow::show_figures()
 {
     figures_due_ = false;
+    // The last span itself (the last 10 minutes), whatever the axis shows
+    // beyond it up to its next whole step.
     const qint64 to = data_end();
-    const SpanStats stats = series_.stats(axis_end(to) - span_ms(), to);
+    const SpanStats stats = series_.stats(to - span_ms(), to);
     const auto number = [](std::uint32_t v) { return QString::number(v); };
     Label_last->setText(stats.count > 0 ? number(stats.last) : QStringLiteral("—"));
     Label_min->setText(stats.count > 0 ? number(stats.min) : QStringLiteral("—"));

@@ -63,8 +63,10 @@ int LogTable::column_width_needed(int column) const
 {
     const bool fixed = column == ExchangeLogModel::Time || column == ExchangeLogModel::Bytes;
     const QFontMetrics metrics(fixed ? model_.fixed_font() : font());
-    const QString widest = ExchangeLogModel::widest_text(static_cast<ExchangeLogModel::Column>(column));
-    const int text = metrics.horizontalAdvance(widest) + 2 * text_margin() + 2;
+    int widest = 0;
+    for (const QString &text : ExchangeLogModel::widest_texts(static_cast<ExchangeLogModel::Column>(column)))
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    const int text = widest + 2 * text_margin() + 2;
     return std::max(text, horizontalHeader()->sectionSizeHint(column));
 }
 

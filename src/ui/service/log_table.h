@@ -28,7 +28,7 @@ public:
 
     int line_height() const;
     // The width a column needs for the longest text it is meant to hold
-    // whole (ExchangeLogModel::widest_text()) and for its heading.
+    // whole (ExchangeLogModel::widest_texts()) and for its heading.
     int column_width_needed(int column) const;
     // Whether a cell's text is wider than its column shows.
     bool cut(const QModelIndex &index) const;
